@@ -32,6 +32,10 @@ public:
     /** Maps a sample value to a meter position 0..1 (-24 dBFS is 0, 0 dBFS is 0.8, about +6 dBFS is 1). */
     double lookUpLevel (float sample) const noexcept;
 
+    /** The host's maximum block size, set by the plug-in before it calls reset(). */
+    void setMaximumBlockSize (int numSamples) noexcept { maximumBlockSize = numSamples; }
+    int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
+
     float getOutputMeterLeft() const noexcept { return outputMeterLeft.load (std::memory_order_relaxed); }
     float getOutputMeterRight() const noexcept { return outputMeterRight.load (std::memory_order_relaxed); }
 
@@ -43,4 +47,5 @@ protected:
     std::atomic<float> outputMeterLeft { 0.0f };
     std::atomic<float> outputMeterRight { 0.0f };
     std::array<double, levelTableSize> levelTable {};
+    int maximumBlockSize = 0;
 };
