@@ -10,13 +10,13 @@
 */
 namespace AtomicFile
 {
-    bool writeBytes (const juce::File& target, const void* data, size_t numBytes);
+bool writeBytes (const juce::File& target, const void* data, size_t numBytes);
 
-    /** Writes the text as UTF-8 without a byte-order mark. */
-    bool writeText (const juce::File& target, const juce::String& text);
+/** Writes the text as UTF-8 without a byte-order mark. */
+bool writeText (const juce::File& target, const juce::String& text);
 
-    /** Writes the element as an XML document with the given format (declaration, line ends, indentation). */
-    bool writeXml (const juce::File& target,
-                   const juce::XmlElement& element,
-                   const juce::XmlElement::TextFormat& format = {});
+/** Writes the element as an XML document with the given format (declaration, line ends, indentation). */
+bool writeXml (const juce::File& target,
+               const juce::XmlElement& element,
+               const juce::XmlElement::TextFormat& format = {});
 } // namespace AtomicFile

@@ -2,8 +2,8 @@
 
 namespace
 {
-    juce::SpinLock overrideLock;
-    juce::File overrideBase;
+juce::SpinLock overrideLock;
+juce::File overrideBase;
 } // namespace
 
 DataFolderRoots DataFolderRoots::current()
@@ -15,18 +15,18 @@ DataFolderRoots DataFolderRoots::current()
     }
 
     if (base != juce::File())
-        return { base.getChildFile ("user"), base.getChildFile ("common"), base.getChildFile ("temp") };
+        return {base.getChildFile ("user"), base.getChildFile ("common"), base.getChildFile ("temp")};
 
-    return { juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
-             juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory),
-             juce::File::getSpecialLocation (juce::File::tempDirectory) };
+    return {juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
+            juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory),
+            juce::File::getSpecialLocation (juce::File::tempDirectory)};
 }
 
 void DataFolderRoots::setOverride (const juce::File& baseFolder)
 {
     jassert (baseFolder != juce::File());
 
-    for (auto* child : { "user", "common", "temp" })
+    for (auto* child : {"user", "common", "temp"})
         baseFolder.getChildFile (child).createDirectory();
 
     const juce::SpinLock::ScopedLockType lock (overrideLock);
@@ -86,7 +86,7 @@ bool DataFolders::registerFolder (const juce::String& name, const juce::File& fo
 
     namedFolders.emplace (name, folder);
 
-    if (createWhenMissing && ! folder.isDirectory())
+    if (createWhenMissing && !folder.isDirectory())
         folder.createDirectory();
 
     return true;

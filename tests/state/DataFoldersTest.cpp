@@ -5,16 +5,16 @@
 
 namespace
 {
-    struct StateDataFolders : ::testing::Test
-    {
-        ScratchFolder scratch;
-        ScopedDataFolderRoots roots { scratch.get() };
+struct StateDataFolders : ::testing::Test
+{
+    ScratchFolder scratch;
+    ScopedDataFolderRoots roots{scratch.get()};
 
-        juce::File productFolder (const char* root) const
-        {
-            return (scratch / root).getChildFile ("Q7R Group").getChildFile ("Brixolan");
-        }
-    };
+    juce::File productFolder (const char* root) const
+    {
+        return (scratch / root).getChildFile ("Q7R Group").getChildFile ("Brixolan");
+    }
+};
 } // namespace
 
 TEST_F (StateDataFolders, ResolvesAndRegistersTheFolders)
