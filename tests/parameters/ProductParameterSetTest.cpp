@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr int numFrameworkParameters = 9;
+constexpr int numFrameworkParameters = 9;
 } // namespace
 
 TEST (ParametersProduct, RegistersEveryDeclaredParameter)
