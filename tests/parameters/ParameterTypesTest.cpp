@@ -3,8 +3,10 @@
 #include "parameters/ParameterTypes.h"
 
 #include <climits>
+#include <clocale>
 #include <functional>
 #include <limits>
+#include <string>
 #include <typeinfo>
 #include <memory>
 
@@ -472,4 +474,22 @@ TEST (ParametersClone, KeepsTypeAttributesRangeAndValue)
         EXPECT_EQ (c->getText(), original->getText()) << original->getName();
         EXPECT_EQ (c->getNormalisedValue(), original->getNormalisedValue()) << original->getName();
     }
+}
+
+TEST (ParametersText, ValueTextsIgnoreTheProcessLocale)
+{
+    // Hosts may switch the process to the user's locale; stored value texts must keep the decimal point.
+    const std::string previous = std::setlocale (LC_NUMERIC, nullptr);
+
+    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale (LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+
+    FloatParameter p (1, "P", 0.0f, 10.0f, 1.5f);
+    p.setValueFormat (5); // "decimal.1"
+    const auto text = p.getText();
+    const auto display = p.getDisplayText();
+    std::setlocale (LC_NUMERIC, previous.c_str());
+
+    EXPECT_EQ (text, "1.5");
+    EXPECT_EQ (display, "+1.5");
 }
