@@ -248,7 +248,8 @@ bool ParameterManager::addParameter (Parameter* parameter)
 
     const juce::ScopedWriteLock writeLock (lock);
 
-    if (parameters.contains (parameter))
+    // A registered parameter is always the entry under its own index.
+    if (byIndex[parameter->getIndex()] == parameter)
         return false;
 
     if (byIndex.contains (parameter->getIndex()) || byName.contains (parameter->getName()))
