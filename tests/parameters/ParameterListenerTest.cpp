@@ -4,7 +4,10 @@
 #include "MessagePump.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 #include <string>
 
 namespace
@@ -175,6 +178,42 @@ TEST_F (ParametersListeners, DestroyingAParameterWithAPendingDeliveryIsSafe)
 
     pumpMessages (30);
     EXPECT_EQ (log, "");
+}
+
+TEST (ParametersConcurrency, SameChangeFromManyThreadsIsReportedOnce)
+{
+    struct Counter : Parameter::Listener
+    {
+        void parameterChanged (Parameter&) override { ++count; }
+        std::atomic<int> count{0};
+    };
+
+    Counter floatCounter, intCounter;
+    FloatParameter f (1, "F", 0.0f, 10.0f, 0.0f);
+    IntParameter i (2, "I", 0, 10, 0);
+    f.addListener (&floatCounter);
+    i.addListener (&intCounter);
+
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back (
+            [&]
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                f.setValue (5.0f, true);
+                i.setNormalisedValue (0.5f, true);
+            });
+
+    go.store (true);
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (floatCounter.count.load(), 1);
+    EXPECT_EQ (intCounter.count.load(), 1);
+    pumpMessages (20);
 }
 
 //==============================================================================
