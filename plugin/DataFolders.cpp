@@ -33,6 +33,12 @@ void DataFolderRoots::setOverride (const juce::File& baseFolder)
     overrideBase = baseFolder;
 }
 
+juce::File DataFolderRoots::getOverride()
+{
+    const juce::SpinLock::ScopedLockType lock (overrideLock);
+    return overrideBase;
+}
+
 void DataFolderRoots::clearOverride()
 {
     const juce::SpinLock::ScopedLockType lock (overrideLock);

@@ -21,16 +21,31 @@ struct DataFolderRoots
     /** Makes current() return user/, common/ and temp/ inside the given folder (created when missing). */
     static void setOverride (const juce::File& baseFolder);
     static void clearOverride();
+    /** The base folder of the override, or an empty File when none is set. */
+    static juce::File getOverride();
 };
 
-/** Sets a root override for its lifetime (tests). */
+/** Sets a root override for its lifetime and then puts back the one that was set before (tests). */
 class ScopedDataFolderRoots
 {
 public:
-    explicit ScopedDataFolderRoots (const juce::File& baseFolder) { DataFolderRoots::setOverride (baseFolder); }
-    ~ScopedDataFolderRoots() { DataFolderRoots::clearOverride(); }
+    explicit ScopedDataFolderRoots (const juce::File& baseFolder)
+        : previous (DataFolderRoots::getOverride())
+    {
+        DataFolderRoots::setOverride (baseFolder);
+    }
+
+    ~ScopedDataFolderRoots()
+    {
+        if (previous == juce::File())
+            DataFolderRoots::clearOverride();
+        else
+            DataFolderRoots::setOverride (previous);
+    }
 
 private:
+    juce::File previous;
+
     JUCE_DECLARE_NON_COPYABLE (ScopedDataFolderRoots)
 };
 
