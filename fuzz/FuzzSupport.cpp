@@ -9,7 +9,7 @@ namespace FuzzSupport
 {
 juce::String textFrom (const uint8_t* data, size_t size)
 {
-    return juce::String::createStringFromData (data, (int) size);
+    return juce::String::createStringFromData (data, (int)size);
 }
 
 BrixolanParameterManager& productParameters()

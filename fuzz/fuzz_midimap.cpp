@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             FuzzSupport::fail ("a written map reads back differently");
 
         if (map.getParameter (controller) != nullptr)
-            map.handleController (juce::MidiMessage::controllerEvent (1, controller, (int) (size % 128)));
+            map.handleController (juce::MidiMessage::controllerEvent (1, controller, (int)(size % 128)));
     }
 
     return 0;

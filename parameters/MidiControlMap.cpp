@@ -29,7 +29,7 @@ int MidiControlMap::getController (const Parameter* parameter) const
         return -1;
 
     for (int controller = 0; controller < numControllers; ++controller)
-        if (slots[(size_t) controller].load() == parameter)
+        if (slots[(size_t)controller].load() == parameter)
             return controller;
 
     return -1;
@@ -37,7 +37,7 @@ int MidiControlMap::getController (const Parameter* parameter) const
 
 Parameter* MidiControlMap::getParameter (int controller) const
 {
-    return juce::isPositiveAndBelow (controller, numControllers) ? slots[(size_t) controller].load() : nullptr;
+    return juce::isPositiveAndBelow (controller, numControllers) ? slots[(size_t)controller].load() : nullptr;
 }
 
 int MidiControlMap::assign (Parameter* parameter, int controller)
@@ -52,10 +52,10 @@ int MidiControlMap::assign (Parameter* parameter, int controller)
         return previous;
 
     if (previous != -1)
-        slots[(size_t) previous].exchange (nullptr);
+        slots[(size_t)previous].exchange (nullptr);
 
     if (controller != -1)
-        slots[(size_t) controller].exchange (parameter);
+        slots[(size_t)controller].exchange (parameter);
 
     return previous;
 }
@@ -112,14 +112,14 @@ void MidiControlMap::handleController (const juce::MidiMessage& message) noexcep
     if (target != nullptr && controller != learnTargetController)
     {
         if (learnTargetController != -1)
-            slots[(size_t) learnTargetController].exchange (displaced);
+            slots[(size_t)learnTargetController].exchange (displaced);
 
-        displaced = slots[(size_t) controller].exchange (target);
+        displaced = slots[(size_t)controller].exchange (target);
         learnTargetController = controller;
     }
 
-    if (auto* parameter = slots[(size_t) controller].load())
-        parameter->setNormalisedValue ((float) value / 127.0f, true);
+    if (auto* parameter = slots[(size_t)controller].load())
+        parameter->setNormalisedValue ((float)value / 127.0f, true);
 }
 
 //==============================================================================
@@ -130,7 +130,7 @@ std::unique_ptr<juce::XmlElement> MidiControlMap::createXml() const
 
     for (int controller = 0; controller < numControllers; ++controller)
     {
-        if (auto* parameter = slots[(size_t) controller].load())
+        if (auto* parameter = slots[(size_t)controller].load())
         {
             auto* assignment = element->createNewChildElement ("assign");
             assignment->setAttribute ("CC", controller);

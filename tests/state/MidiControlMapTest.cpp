@@ -107,7 +107,7 @@ TEST_F (StateMidiMap, ControllerValueSetsTheNormalisedValue)
     EXPECT_FLOAT_EQ (shuffle.getNormalisedValue(), 64.0f / 127.0f);
 
     // Other messages and unbound controllers change nothing.
-    map.handleController (juce::MidiMessage::noteOn (1, 4, (juce::uint8) 100));
+    map.handleController (juce::MidiMessage::noteOn (1, 4, (juce::uint8)100));
     map.handleController (juce::MidiMessage::pitchWheel (1, 0));
     move (5, 0);
     EXPECT_FLOAT_EQ (shuffle.getNormalisedValue(), 64.0f / 127.0f);
