@@ -27,9 +27,26 @@ void BasePlugin::initialisePresetSupport()
     }
 }
 
-const juce::File& BasePlugin::getUserDataFolder() const noexcept { return dataFolders->getUserDataFolder(); }
-const juce::File& BasePlugin::getAppDataFolder() const noexcept { return dataFolders->getAppDataFolder(); }
-const juce::File& BasePlugin::getTempFolder() const noexcept { return dataFolders->getTempFolder(); }
+namespace
+{
+// Folders are resolved by initialise(); before that every folder is the empty File.
+const juce::File noFolder;
+} // namespace
+
+const juce::File& BasePlugin::getUserDataFolder() const noexcept
+{
+    return dataFolders != nullptr ? dataFolders->getUserDataFolder() : noFolder;
+}
+
+const juce::File& BasePlugin::getAppDataFolder() const noexcept
+{
+    return dataFolders != nullptr ? dataFolders->getAppDataFolder() : noFolder;
+}
+
+const juce::File& BasePlugin::getTempFolder() const noexcept
+{
+    return dataFolders != nullptr ? dataFolders->getTempFolder() : noFolder;
+}
 
 bool BasePlugin::registerFolder (const juce::String& name, const juce::File& folder, bool createWhenMissing)
 {

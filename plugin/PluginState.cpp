@@ -103,12 +103,14 @@ bool BasePlugin::isStateDocument (const juce::XmlElement* element) const
 //==============================================================================
 juce::File BasePlugin::getDefaultStateFile() const
 {
-    return getFolder ("UserData").getChildFile (getProductName() + ".ini");
+    const auto folder = getFolder ("UserData");
+    return folder != juce::File() ? folder.getChildFile (getProductName() + ".ini") : juce::File();
 }
 
 juce::File BasePlugin::getStateDumpFile() const
 {
-    return getFolder ("UserData").getChildFile (getProductName() + ".dump");
+    const auto folder = getFolder ("UserData");
+    return folder != juce::File() ? folder.getChildFile (getProductName() + ".dump") : juce::File();
 }
 
 std::pair<const char*, int> BasePlugin::getEmbeddedDefaultState() const
@@ -146,7 +148,9 @@ bool BasePlugin::saveDefaultState()
 
 void BasePlugin::restoreFactoryDefaultState()
 {
-    getDefaultStateFile().deleteFile();
+    if (const auto file = getDefaultStateFile(); file != juce::File())
+        file.deleteFile();
+
     loadFactoryDefaultState();
 }
 
