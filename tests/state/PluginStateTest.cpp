@@ -154,6 +154,11 @@ TEST_F (StatePlugin, FreshInstanceStartsFromTheFactoryDefault)
     EXPECT_TRUE (current->getAuthor().isNotEmpty());
     EXPECT_EQ (current->getValueEntries().size(), 172u);
 
+    // The instance writes the factory document back as it was (without an editor it has no "Editor" part).
+    factory->deleteAllChildElementsWithTagName ("Editor");
+    EXPECT_TRUE (plugin->createState (false)->isEquivalentTo (factory.get(), false))
+        << plugin->createState (false)->toString();
+
     // The factory state is the host's idea of the parameters' defaults.
     EXPECT_FLOAT_EQ (processor.getParameters()[34]->getDefaultValue(), 0.21f);
 }
