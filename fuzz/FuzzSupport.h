@@ -7,6 +7,9 @@
 
 class BrixolanParameterManager;
 
+// The entry point that libFuzzer calls with each input; every fuzz program defines it.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 namespace FuzzSupport
 {
 /** The bytes decoded the way JUCE decodes a file read for XML parsing (byte-order marks, UTF-16, UTF-8). */

@@ -3,6 +3,7 @@
 
 #include "parameters/BrixolanParameterManager.h"
 #include "parameters/MidiControlMap.h"
+#include "plugin/XmlInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -10,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     MidiControlMap map (manager);
     map.setName ("Brixolan");
 
-    juce::XmlDocument document (FuzzSupport::textFrom (data, size));
-    auto element = document.getDocumentElement();
+    // The map file reader: its text goes through the same parser.
+    auto element = XmlInput::parseText (FuzzSupport::textFrom (data, size));
 
     if (!map.loadFromXml (element.get()))
         return 0;

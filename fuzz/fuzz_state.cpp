@@ -5,6 +5,7 @@
 
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/XmlInput.h"
 
 #include <juce_events/juce_events.h>
 
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock written;
     plugin.getStateInformation (written);
 
-    if (juce::AudioProcessor::getXmlFromBinary (written.getData(), (int)written.getSize()) == nullptr)
+    if (XmlInput::parseBinary (written.getData(), (int)written.getSize()) == nullptr)
         FuzzSupport::fail ("the plug-in wrote a chunk it cannot read");
 
     return 0;

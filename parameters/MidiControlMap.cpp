@@ -3,6 +3,7 @@
 #include "parameters/Parameter.h"
 #include "parameters/ParameterManager.h"
 #include "plugin/AtomicFile.h"
+#include "plugin/XmlInput.h"
 
 MidiControlMap::MidiControlMap (ParameterManager& parameterManager)
     : manager (&parameterManager)
@@ -179,6 +180,6 @@ bool MidiControlMap::saveToFile (const juce::File& file) const
 
 bool MidiControlMap::loadFromFile (const juce::File& file)
 {
-    auto element = juce::XmlDocument::parse (file);
+    auto element = XmlInput::parseFile (file);
     return loadFromXml (element.get());
 }

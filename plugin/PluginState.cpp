@@ -7,6 +7,7 @@
 #include "parameters/ParameterTypes.h"
 #include "plugin/AtomicFile.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/XmlInput.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file)
     if (!file.existsAsFile())
         return nullptr;
 
-    return juce::XmlDocument::parse (file);
+    return XmlInput::parseFile (file);
 }
 } // namespace
 
@@ -125,7 +126,7 @@ void BasePlugin::loadFactoryDefaultState()
     if (text == nullptr || size <= 0)
         return;
 
-    if (auto state = juce::parseXML (juce::String::fromUTF8 (text, size)))
+    if (auto state = XmlInput::parseText (juce::String::fromUTF8 (text, size)))
     {
         loadState (state.get());
         factoryDefaultStateLoaded();
@@ -187,7 +188,7 @@ void BasePlugin::getStateInformation (juce::MemoryBlock& destination)
 void BasePlugin::setStateInformation (const void* data, int sizeInBytes)
 {
     if (data != nullptr && sizeInBytes > 1)
-        if (auto state = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes))
+        if (auto state = XmlInput::parseBinary (data, sizeInBytes))
             loadState (state.get());
 
     stateRestores.fetch_add (1);

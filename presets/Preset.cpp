@@ -2,6 +2,7 @@
 
 #include "parameters/Parameter.h"
 #include "plugin/AtomicFile.h"
+#include "plugin/XmlInput.h"
 
 #include <algorithm>
 #include <limits>
@@ -60,16 +61,14 @@ void Preset::afterLoad (ParameterManager&) {}
 void Preset::loadFromFile (const juce::File& file, ParameterManager& manager, bool headerOnly)
 {
     // For a listing only the root's attributes are needed: the reader then stops after the root's start tag.
-    juce::XmlDocument document (file);
-    auto element = document.getDocumentElement (headerOnly);
+    auto element = XmlInput::parseFile (file, headerOnly);
     readFromXml (element.get(), manager, headerOnly);
     name = file.getFileNameWithoutExtension();
 }
 
 void Preset::readFromText (const juce::String& xmlText, ParameterManager& manager, bool headerOnly)
 {
-    juce::XmlDocument document (xmlText);
-    auto element = document.getDocumentElement (headerOnly);
+    auto element = XmlInput::parseText (xmlText, headerOnly);
     readFromXml (element.get(), manager, headerOnly);
 }
 

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each for a while.
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 # Each target starts from the seed files under fuzz/corpus/<target> and keeps what it finds in
-# $FUZZ_BUILD_DIR/corpus/<target>; a crash leaves its input in $FUZZ_BUILD_DIR/artifacts/.
+# $FUZZ_BUILD_DIR/corpus/<target>; a crash, or an input that takes longer than 10 s, leaves its input in
+# $FUZZ_BUILD_DIR/artifacts/.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 seconds="${1:-60}"
@@ -23,7 +24,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     echo "== $target: ${seconds}s"
     # JUCE keeps some singletons alive until exit; leaks are not what these runs look for.
-    ASAN_OPTIONS=detect_leaks=0 "$FUZZ_BUILD_DIR/$target" -max_total_time="$seconds" -max_len=65536 \
+    ASAN_OPTIONS=detect_leaks=0 "$FUZZ_BUILD_DIR/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
         -artifact_prefix="$FUZZ_BUILD_DIR/artifacts/$target-" -print_final_stats=1 \
         "$corpus" "$ROOT_DIR/fuzz/corpus/$target" || status=1
 done
