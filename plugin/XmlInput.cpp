@@ -6,12 +6,74 @@ namespace
 {
     constexpr int outerElementBytes = 8192; // enough for any root start tag the plug-in writes
 
+    constexpr int maximumDepth = 256; // the plug-in's own documents nest fewer than 16 levels
+
     bool declaresDocumentType (const juce::String& text) { return text.contains ("<!DOCTYPE"); }
+
+    // JUCE's parser descends one level of recursion per nested element, so a small file of deeply nested
+    // elements would exhaust the stack of the thread that reads it. Counts the element depth the way the
+    // parser sees it: comments, CDATA sections and processing instructions are skipped, quoted attribute
+    // values may hold '>' and "/>".
+    bool nestsTooDeeply (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        int depth = 0;
+
+        auto skipPast = [&p] (const char* terminator)
+        {
+            const int found = p.indexOf (juce::CharPointer_ASCII (terminator));
+            p += found < 0 ? (int)p.length() : found + (int)strlen (terminator);
+        };
+
+        while (!p.isEmpty())
+        {
+            if (*p != '<')
+            {
+                ++p;
+                continue;
+            }
+
+            ++p;
+
+            if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
+                skipPast ("-->");
+            else if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
+                skipPast ("]]>");
+            else if (*p == '?')
+                skipPast ("?>");
+            else if (*p == '/')
+                --depth;
+            else
+            {
+                // A start tag: find its end outside quotes and see whether it closes itself.
+                juce::juce_wchar previous = 0;
+
+                while (!p.isEmpty() && *p != '>')
+                {
+                    if (*p == '"' || *p == '\'')
+                    {
+                        const auto quote = p.getAndAdvance();
+
+                        while (!p.isEmpty() && *p != quote)
+                            ++p;
+                    }
+
+                    if (!p.isEmpty())
+                        previous = p.getAndAdvance();
+                }
+
+                if (previous != '/' && ++depth > maximumDepth)
+                    return true;
+            }
+        }
+
+        return false;
+    }
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, bool outerElementOnly)
 {
-    if (declaresDocumentType (text))
+    if (declaresDocumentType (text) || (!outerElementOnly && nestsTooDeeply (text)))
         return nullptr;
 
     juce::XmlDocument document (text);

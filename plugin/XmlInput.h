@@ -9,12 +9,13 @@
 
     None of these formats uses a document type declaration, and JUCE's parser would act on one: it expands the
     entities it defines (nested definitions grow exponentially, self-references never end) and may read other
-    files it names. A document that declares a type is therefore refused before it reaches the parser.
+    files it names. A document that declares a type is therefore refused before it reaches the parser, and so
+    is one whose elements nest deeper than any of these formats do, since the parser recurses once per level.
 */
 namespace XmlInput
 {
-/** The document's root element, or null when the text does not parse or declares a document type. With
-    outerElementOnly only the root's start tag is read (its attributes, no children).
+/** The document's root element, or null when the text does not parse, declares a document type or nests too
+    deeply. With outerElementOnly only the root's start tag is read (its attributes, no children).
 */
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, bool outerElementOnly = false);
 

@@ -51,6 +51,28 @@ TEST (StateXmlInput, RefusesDocumentTypeDeclarations)
     }
 }
 
+TEST (StateXmlInput, RefusesDocumentsNestedDeeperThanAnyOfOurs)
+{
+    auto nested = [] (int depth, const juce::String& inside)
+    {
+        return "<Preset>" + juce::String::repeatedString ("<a>", depth) + inside
+               + juce::String::repeatedString ("</a>", depth) + "</Preset>";
+    };
+
+    // Deep enough to exhaust a plug-in thread's stack in the recursive parser.
+    EXPECT_EQ (XmlInput::parseText (nested (200000, {})), nullptr);
+    EXPECT_EQ (XmlInput::parseText (nested (300, {})), nullptr);
+    // Quotes, comments and CDATA sections do not hide a level, nor add one.
+    EXPECT_EQ (XmlInput::parseText ("<Preset>" + juce::String::repeatedString ("<a x=\"/>\">", 300) + "</Preset>"),
+               nullptr);
+    EXPECT_NE (XmlInput::parseText (
+                   nested (200, juce::String::repeatedString ("<!-- <a> --><![CDATA[<a>]]><?p <a>?><b/>", 300))),
+               nullptr);
+
+    // The header of a deeply nested file can still be listed.
+    EXPECT_NE (XmlInput::parseText (nested (300, {}), true), nullptr);
+}
+
 TEST (StateXmlInput, ReadsPlainDocumentsFilesAndChunks)
 {
     ScratchFolder scratch;
