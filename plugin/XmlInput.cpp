@@ -10,11 +10,23 @@ namespace
 
     bool declaresDocumentType (const juce::String& text) { return text.contains ("<!DOCTYPE"); }
 
-    // JUCE's parser descends one level of recursion per nested element, so a small file of deeply nested
-    // elements would exhaust the stack of the thread that reads it. Counts the element depth the way the
-    // parser sees it: comments, CDATA sections and processing instructions are skipped, quoted attribute
-    // values may hold '>' and "/>".
-    bool nestsTooDeeply (const juce::String& text)
+    // JUCE's UTF-8 pointer steps over a broken multi-byte sequence by its lead byte alone, so on text that is
+    // not well-formed UTF-8 the parser can step past the terminating zero and run on through memory. Such text
+    // is decoded character by character and encoded again, which always gives well-formed UTF-8.
+    juce::String wellFormedUtf8 (const juce::String& text)
+    {
+        if (juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int)text.getNumBytesAsUTF8()))
+            return text;
+
+        return juce::String (text.toUTF32());
+    }
+
+    // Two shapes of document that JUCE's parser cannot survive, found by scanning the elements the way the
+    // parser sees them (comments and CDATA sections skipped, quoted attribute values may hold '>' and "/>"):
+    // - elements nested so deeply that its recursion, one level per element, exhausts the thread's stack;
+    // - a processing instruction inside an element followed by text, on which it loops for ever. None of the
+    //   plug-in's formats has a processing instruction anywhere but before the root element.
+    bool defeatsTheParser (const juce::String& text)
     {
         auto p = text.getCharPointer();
         int depth = 0;
@@ -40,7 +52,12 @@ namespace
             else if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
                 skipPast ("]]>");
             else if (*p == '?')
+            {
+                if (depth > 0)
+                    return true;
+
                 skipPast ("?>");
+            }
             else if (*p == '/')
                 --depth;
             else
@@ -71,9 +88,11 @@ namespace
     }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, bool outerElementOnly)
+std::unique_ptr<juce::XmlElement> parseText (const juce::String& anyText, bool outerElementOnly)
 {
-    if (declaresDocumentType (text) || (!outerElementOnly && nestsTooDeeply (text)))
+    const auto text = wellFormedUtf8 (anyText);
+
+    if (declaresDocumentType (text) || (!outerElementOnly && defeatsTheParser (text)))
         return nullptr;
 
     juce::XmlDocument document (text);

@@ -51,7 +51,7 @@ TEST (StateXmlInput, RefusesDocumentTypeDeclarations)
     }
 }
 
-TEST (StateXmlInput, RefusesDocumentsNestedDeeperThanAnyOfOurs)
+TEST (StateXmlInput, RefusesShapesThatDefeatTheParser)
 {
     auto nested = [] (int depth, const juce::String& inside)
     {
@@ -65,12 +65,46 @@ TEST (StateXmlInput, RefusesDocumentsNestedDeeperThanAnyOfOurs)
     // Quotes, comments and CDATA sections do not hide a level, nor add one.
     EXPECT_EQ (XmlInput::parseText ("<Preset>" + juce::String::repeatedString ("<a x=\"/>\">", 300) + "</Preset>"),
                nullptr);
-    EXPECT_NE (XmlInput::parseText (
-                   nested (200, juce::String::repeatedString ("<!-- <a> --><![CDATA[<a>]]><?p <a>?><b/>", 300))),
-               nullptr);
+    EXPECT_NE (
+        XmlInput::parseText (nested (200, juce::String::repeatedString ("<!-- <a> --><![CDATA[<a>]]><b/>", 300))),
+        nullptr);
+
+    // A processing instruction followed by text inside an element sends the parser into an endless loop.
+    EXPECT_EQ (XmlInput::parseText ("<Preset><?pi?>text</Preset>"), nullptr);
+    EXPECT_EQ (XmlInput::parseText ("<Preset><a><?pi x?></a></Preset>"), nullptr);
+    EXPECT_NE (XmlInput::parseText ("<?xml version=\"1.0\"?><?style x?><Preset><!-- <?pi?> --></Preset>"), nullptr);
 
     // The header of a deeply nested file can still be listed.
     EXPECT_NE (XmlInput::parseText (nested (300, {}), true), nullptr);
+}
+
+TEST (StateXmlInput, BrokenUtf8NeitherHangsNorReadsPastTheText)
+{
+    // Inputs found by fuzzing: a lead byte with too few continuation bytes, at the end or in the middle.
+    const std::string inputs[] = {
+        std::string ("<?xml version=\"1.0\"?>\n<Preset tags=\"M\x98od\">\n  <Parameters>\n    <param nng=\"U\"?><?x\n"
+                     "<Preset au<Preset tags=\"A\" n?>\nr\xfc"),
+        std::string (
+            "<?xml\xabversion=\"1.0\"?>\n<MidiControlMap name=\"Brixolan\">\n  <ass<?\xc6?<?>`\x0f?<?>\xb2\xe3m"
+            "\xb2\xc0\xa7\xe3mm\x9fm2\xe35mShe\"f>/luf\n</MidiControlMap>\n"),
+        std::string ("<?xml\xe4\x89\x01<ersion=\"1.0\" encoding?xml ver=\"UTF-8\"s?"),
+        std::string ("<Preset author=\"\xf0\x9f\x8e\xb5 ok\"/>"), // a well-formed four-byte character
+    };
+
+    for (const auto& bytes : inputs)
+    {
+        const auto text = juce::String::createStringFromData (bytes.data(), (int)bytes.size());
+        auto element = XmlInput::parseText (text);
+        auto header = XmlInput::parseText (text, true);
+        (void)header;
+
+        if (element != nullptr)
+            EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (element->toString().toRawUTF8(), 1 << 20));
+    }
+
+    auto last = XmlInput::parseText (juce::String::createStringFromData (inputs[3].data(), (int)inputs[3].size()));
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->getStringAttribute ("author"), juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb5 ok")));
 }
 
 TEST (StateXmlInput, ReadsPlainDocumentsFilesAndChunks)
