@@ -7,16 +7,17 @@
 /** Parses the XML documents that come from outside the plug-in: preset files, MIDI map files, state files and
     host chunks.
 
-    None of these formats uses a document type declaration, and JUCE's parser would act on one: it expands the
-    entities it defines (nested definitions grow exponentially, self-references never end) and may read other
-    files it names. Such a document is refused before it reaches the parser, and so are documents that the
-    parser cannot survive: elements nested deeper than any of these formats nest (it recurses once per level)
-    and processing instructions inside elements (it can loop for ever on them). Text that is not well-formed
-    UTF-8 is re-encoded first, since JUCE's UTF-8 stepping can run past the end of broken text.
+    JUCE's parser is not safe on arbitrary input: it expands the entities of a document type declaration
+    without limit and may read the files such a declaration names, it recurses once per nested element, it loops
+    for ever on a processing instruction followed by text inside an element, and its UTF-8 stepping can run past
+    the end of broken text. So the bytes are decoded here (broken sequences become U+FFFD) and only the plain XML
+    that the plug-in's formats use reaches the parser: a prolog of declarations and comments, then elements with
+    quoted attributes, text, entity references, comments and CDATA sections, matching end tags and at most 256
+    levels of nesting. Anything else is refused like a document that does not parse.
 */
 namespace XmlInput
 {
-/** The document's root element, or null when the text does not parse or has one of the shapes above. With
+/** The document's root element, or null when the text is not such a document. With
  * outerElementOnly only the root's start tag is read (its attributes, no children).
  */
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, bool outerElementOnly = false);
