@@ -471,14 +471,18 @@ double SessionSetup::suggestTailSeconds (juce::AudioProcessor& processor, double
 
         const double position = (tap - 1) * grid + ((tap - 1) % 2 == 1 ? shuffle : 0.0);
         const double repeat = juce::jmax (1, values[prefix + "Delay"].substring (1).getIntValue()) * grid;
-        // Each repeat is at most 1.2 x feedback x master feedback of the one before.
+        // Repeat k sounds k repeat times after the tap's own position, at most (1.2 x feedback x master
+        // feedback)^k of the input.
         const double gain = 1.2 * number (prefix + "Feedback") / 100.0 * masterFeedback;
+        const bool direct = tap != 1 || values["Mute Tap 1 Direct Signal"] != "On";
 
         if (gain >= 0.999)
             return maximumDefaultTail;
 
-        const double repeats = gain > 0.0 ? std::ceil (std::log (0.001) / std::log (gain)) : 0.0;
-        tail = juce::jmax (tail, position + repeat * (1.0 + repeats));
+        if (gain > 0.0)
+            tail = juce::jmax (tail, position + repeat * std::ceil (std::log (0.001) / std::log (gain)));
+        else if (direct)
+            tail = juce::jmax (tail, position);
     }
 
     return juce::jmin (maximumDefaultTail, tail + decayMargin);
