@@ -3,11 +3,18 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <csignal>
 #include <iostream>
 #include <unistd.h>
 
 namespace
 {
+/** Set by Ctrl-C or a termination request: the render stops and removes its unfinished output. */
+std::atomic<bool> stopRequested{false};
+
+extern "C" void requestStop (int) { stopRequested = true; }
+
 /** A one-line bar on the terminal, drawn only once a render has taken longer than a second. */
 class ProgressBar
 {
@@ -80,8 +87,15 @@ int main (int argc, char** argv)
     juce::StringArray warnings;
     ProgressBar bar (options.showProgress);
 
-    const auto result =
-        Renderer::render (options, summary, warnings, [&bar] (double fraction) { bar.update (fraction); });
+    std::signal (SIGINT, requestStop);
+    std::signal (SIGTERM, requestStop);
+
+    const auto result = Renderer::render (
+        options,
+        summary,
+        warnings,
+        [&bar] (double fraction) { bar.update (fraction); },
+        &stopRequested);
     bar.finish();
 
     for (const auto& warning : warnings)

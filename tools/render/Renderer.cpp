@@ -31,7 +31,8 @@ juce::String decibels (double gain)
 juce::Result Renderer::render (const RenderOptions& options,
                                Summary& summary,
                                juce::StringArray& warnings,
-                               const Progress& progress)
+                               const Progress& progress,
+                               const std::atomic<bool>* stop)
 {
     summary = Summary();
     summary.outputFile = options.outputFile;
@@ -144,8 +145,16 @@ juce::Result Renderer::render (const RenderOptions& options,
         }
     };
 
+    bool stopped = false;
+
     auto sink = [&] (const juce::AudioBuffer<float>& block, int numSamples)
     {
+        if (stop != nullptr && stop->load())
+        {
+            stopped = true;
+            return false;
+        }
+
         for (int channel = 0; channel < summary.numOutputChannels; ++channel)
         {
             const auto* samples = block.getReadPointer (channel);
@@ -166,7 +175,13 @@ juce::Result Renderer::render (const RenderOptions& options,
     };
 
     if (auto r = host.render (processor, summary.totalSamples, midi, source, sink, progress); r.failed())
+    {
+        if (stopped)
+            return juce::Result::fail ("stopped before the end; " + options.outputFile.getFullPathName()
+                                       + " was not written");
+
         return juce::Result::fail (r.getErrorMessage() + " to " + options.outputFile.getFullPathName());
+    }
 
     if (auto r = writer.commit(); r.failed())
         return r;

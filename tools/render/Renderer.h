@@ -2,6 +2,7 @@
 
 #include "RenderOptions.h"
 
+#include <atomic>
 #include <functional>
 
 /** One render from options to output file: opens the input (or synthesises the demo phrase), creates the
@@ -34,11 +35,14 @@ public:
     /** Told the fraction done as the render goes on. */
     using Progress = std::function<void (double fractionDone)>;
 
-    /** Runs the render. On failure nothing is written and any existing output is left as it was. */
+    /** Runs the render. On failure nothing is written and any existing output is left as it was. When stop is
+        given and becomes true, the render ends early as a failure.
+    */
     static juce::Result render (const RenderOptions& options,
                                 Summary& summary,
                                 juce::StringArray& warnings,
-                                const Progress& progress = {});
+                                const Progress& progress = {},
+                                const std::atomic<bool>* stop = nullptr);
 
     /** The summary as printed at the end of a render. */
     static juce::String describe (const Summary& summary);
