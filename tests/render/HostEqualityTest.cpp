@@ -11,6 +11,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
+
 using namespace RenderTestHelpers;
 
 namespace
@@ -196,11 +198,31 @@ TEST (RenderHostEquality, VST3AndLV2ShowTheHostParameters)
 
         ASSERT_EQ (hosted.size(), expected.size());
 
+        // VST3 keeps the host slot order; LV2 identifies parameters by URI and JUCE's LV2 host lists them sorted
+        // by it, so there each one is found by name.
+        std::map<juce::String, juce::AudioProcessorParameter*> hostedByName;
+
+        for (auto* parameter : hosted)
+            hostedByName[parameter->getName (256)] = parameter;
+
+        EXPECT_EQ (hostedByName.size(), hosted.size()) << "names repeat";
+
         for (int i = 0; i < expected.size(); ++i)
         {
-            EXPECT_EQ (hosted[i]->getName (256), expected[i]->getName (256)) << "parameter " << i;
-            EXPECT_NEAR (hosted[i]->getDefaultValue(), expected[i]->getDefaultValue(), 1.0e-6)
-                << expected[i]->getName (256);
+            const auto name = expected[i]->getName (256);
+
+            if (juce::String (formatCase.name) == "VST3")
+                EXPECT_EQ (hosted[i]->getName (256), name) << "host slot " << i;
+
+            auto found = hostedByName.find (name);
+
+            if (found == hostedByName.end())
+            {
+                ADD_FAILURE() << "no parameter \"" << name << "\"";
+                continue;
+            }
+
+            EXPECT_NEAR (found->second->getDefaultValue(), expected[i]->getDefaultValue(), 1.0e-6) << name;
         }
     }
 }

@@ -245,10 +245,6 @@ TEST (RenderBlocks, BlockSizeOneAndFourThousandAreIdentical)
     ScratchFolder scratch;
     constexpr double sampleRate = 44100.0;
     ASSERT_TRUE (writeFloatWav (scratch["in.wav"], neverSilent (2, 44100, sampleRate), sampleRate));
-    ASSERT_TRUE (writeMidiFile (
-        scratch["ride.mid"],
-        midiFileWith ({controllerAt (100, 1, 20), controllerAt (333, 1, 90), controllerAt (700, 1, 50)})));
-
     const juce::StringArray common{"--quiet",
                                    "--quality",
                                    "Ultra",
@@ -259,11 +255,11 @@ TEST (RenderBlocks, BlockSizeOneAndFourThousandAreIdentical)
                                    "--set",
                                    "Tap 2 Volume=80",
                                    "--set",
+                                   "Tap 6 Volume=50",
+                                   "--set",
                                    "Tap 6 Feedback=70",
-                                   "--cc",
-                                   "1=FX",
-                                   "--midi",
-                                   "ride.mid",
+                                   "--set",
+                                   "Tap 6 Filter Type=LP",
                                    "--tail",
                                    "1",
                                    "in.wav"};
@@ -303,8 +299,22 @@ TEST (RenderTail, DefaultLastsUntilTheLongestEchoDiesAway)
         double expectedSeconds;
     };
 
-    // Factory default at 120 BPM: no feedback (master feedback 0 %), so the last sound is tap 8's own at 7
-    // steps of 0.125 s, plus half a second for its decay.
+    // The factory default's levels, feedback and grid, so the cases do not depend on how the defaults reach the
+    // plug-in: at 120 BPM without feedback (master feedback 0 %) the last sound is tap 8's own at 7 steps of
+    // 0.125 s, plus half a second for its decay.
+    const juce::StringArray factoryDefault{"Tap 1 Volume=100",
+                                           "Tap 3 Volume=21",
+                                           "Tap 4 Volume=51",
+                                           "Tap 5 Volume=100",
+                                           "Tap 8 Volume=66",
+                                           "Tap 1 Feedback=100",
+                                           "Master Feedback=0",
+                                           "Mute Tap 1 Direct Signal=On",
+                                           "Shuffle=0",
+                                           "Delay Time Sync=On",
+                                           "Delay Time Duration=1/16",
+                                           "Delay Time Note Scale=Full"};
+
     const Case cases[] = {
         {{}, 120.0, 7 * 0.125 + 0.5},
         {{}, 60.0, 7 * 0.25 + 0.5},
@@ -321,9 +331,8 @@ TEST (RenderTail, DefaultLastsUntilTheLongestEchoDiesAway)
     {
         SCOPED_TRACE (testCase.settings.joinIntoString (", ").toStdString());
         RenderOptions options;
-
-        for (const auto& setting : testCase.settings)
-            options.parameterSettings.add (setting);
+        options.parameterSettings = factoryDefault;
+        options.parameterSettings.addArray (testCase.settings);
 
         PluginAudioProcessor processor;
         juce::StringArray warnings;

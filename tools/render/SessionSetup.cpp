@@ -1,6 +1,10 @@
 #include "SessionSetup.h"
 
 #include "BinaryData.h"
+#include "parameters/ParameterManager.h"
+#include "parameters/ParameterTypes.h"
+#include "plugin/BasePlugin.h"
+#include "plugin/PluginAudioProcessor.h"
 
 namespace
 {
@@ -33,28 +37,6 @@ juce::XmlElement* presetIn (juce::XmlElement& state, const juce::String& section
         return element->getChildByName ("Preset");
 
     return nullptr;
-}
-
-/** Sets name=value in a preset's parameter list, adding the entry when it is missing. */
-void setPresetValue (juce::XmlElement& preset, const juce::String& name, const juce::String& value)
-{
-    auto* list = parameterListOf (&preset);
-
-    if (list == &preset && preset.getChildByName ("param") == nullptr)
-        list = preset.createNewChildElement ("Parameters");
-
-    for (auto* param : list->getChildIterator())
-    {
-        if (param->getStringAttribute ("name") == name)
-        {
-            param->setAttribute ("value", value);
-            return;
-        }
-    }
-
-    auto* param = list->createNewChildElement ("param");
-    param->setAttribute ("name", name);
-    param->setAttribute ("value", value);
 }
 
 bool parseWholeNumber (const juce::String& text, double& value)
@@ -109,28 +91,92 @@ bool valueWasTaken (const juce::String& requested, const juce::String& stored)
     return false;
 }
 
-/** The parameter's exact name: as given, or the one name that matches ignoring case. */
-juce::String resolveName (const juce::String& given, const juce::StringArray& names)
+/** The parameter a name means: the exact name, or else the only one that matches ignoring case. */
+Parameter* findParameter (ParameterManager& manager, const juce::String& given)
 {
     const auto name = given.trim();
 
-    if (names.contains (name))
-        return name;
+    if (auto* exact = manager.getParameter (name))
+        return exact;
 
-    juce::String match;
+    Parameter* match = nullptr;
 
-    for (const auto& candidate : names)
+    for (int i = 0; i < manager.getNumParameters(); ++i)
     {
-        if (candidate.equalsIgnoreCase (name))
+        auto* candidate = manager.getParameterAt (i);
+
+        if (candidate != nullptr && candidate->getName().equalsIgnoreCase (name))
         {
-            if (match.isNotEmpty())
-                return {};
+            if (match != nullptr)
+                return nullptr;
 
             match = candidate;
         }
     }
 
     return match;
+}
+
+/** Parameters that shape the sound: the ones presets store, and the two processing-quality settings. */
+bool isSoundParameter (const BasePlugin& plugin, const Parameter& parameter)
+{
+    const int index = parameter.getIndex();
+    return (index >= 0 && index < plugin.getPresetParameterCount()) || index == BasePlugin::realtimeQualityIndex
+           || index == BasePlugin::offlineQualityIndex;
+}
+
+/** Checks the text against the parameter's type, then gives it to the parameter by its own text rules.
+    Item names of a choice are matched ignoring case; numbers must lie in the parameter's range.
+*/
+juce::Result setParameterText (Parameter& parameter, const juce::String& given, const juce::String& origin)
+{
+    auto text = given.trim();
+    const auto refuse = [&] (const juce::String& why) {
+        return juce::Result::fail ("\"" + parameter.getName() + "\" cannot be \"" + text + "\" (" + origin
+                                   + "): " + why);
+    };
+    double number = 0.0;
+
+    if (auto* choice = dynamic_cast<EnumParameter*> (&parameter))
+    {
+        const auto& items = choice->getItems();
+        int found = items.indexOf (text);
+
+        if (found < 0)
+            found = items.indexOf (text, true);
+
+        if (found < 0)
+            return refuse ("choose one of " + items.joinIntoString (", "));
+
+        text = items[found];
+    }
+    else if (auto* whole = dynamic_cast<IntParameter*> (&parameter))
+    {
+        if (!parseWholeNumber (text, number) || number != std::floor (number))
+            return refuse ("give a whole number");
+
+        if (number < whole->getMinimum() || number > whole->getMaximum())
+            return refuse ("give a number from " + juce::String (whole->getMinimum()) + " to "
+                           + juce::String (whole->getMaximum()));
+    }
+    else if (auto* real = dynamic_cast<FloatParameter*> (&parameter))
+    {
+        if (!parseWholeNumber (text, number))
+            return refuse ("give a number");
+
+        if (number < real->getMinimum() || number > real->getMaximum())
+            return refuse ("give a number from " + juce::String (real->getMinimum()) + " to "
+                           + juce::String (real->getMaximum()));
+    }
+
+    parameter.setText (text, true);
+
+    if (!valueWasTaken (text, parameter.getText()))
+        return refuse (dynamic_cast<StateParameter*> (&parameter) != nullptr
+                           ? "give On or Off"
+                           : "the parameter reads it as \"" + parameter.getText() + "\"");
+
+    return juce::Result::ok();
 }
 
 juce::Result loadDocument (const juce::File& file, const juce::String& what, std::unique_ptr<juce::XmlElement>& out)
@@ -151,12 +197,6 @@ juce::Result loadDocument (const juce::File& file, const juce::String& what, std
     return juce::Result::ok();
 }
 
-struct Request
-{
-    juce::String name;
-    juce::String value;
-    juce::String origin; // the option that asked for it, for messages
-};
 } // namespace
 
 std::unique_ptr<juce::XmlElement> SessionSetup::readState (juce::AudioProcessor& processor)
@@ -215,8 +255,11 @@ juce::StringPairArray SessionSetup::parameterValues (const juce::XmlElement& sta
 }
 
 juce::Result
-    SessionSetup::apply (juce::AudioProcessor& processor, const RenderOptions& options, juce::StringArray& warnings)
+    SessionSetup::apply (PluginAudioProcessor& processor, const RenderOptions& options, juce::StringArray& warnings)
 {
+    auto& plugin = processor.getPlugin();
+    auto& manager = plugin.getParameterManager();
+
     // 1. The factory default, so that a default state the user saved for new instances has no effect here.
     if (auto factory = factoryDefaultState())
         writeState (processor, *factory);
@@ -236,21 +279,7 @@ juce::Result
         writeState (processor, *state);
     }
 
-    const bool changesRequested = options.presetFile != juce::File() || !options.parameterSettings.isEmpty()
-                                  || !options.controllerAssignments.isEmpty() || options.quality.isNotEmpty();
-
-    if (!changesRequested)
-        return juce::Result::ok();
-
-    auto state = readState (processor);
-
-    if (!isStateDocument (state.get()))
-        return juce::Result::fail ("the plug-in did not report its state; cannot apply settings");
-
-    const auto knownValues = parameterValues (*state);
-    const auto knownNames = knownValues.getAllKeys();
-
-    // 3. A preset, loaded as the current preset the way the plug-in loads presets from its state.
+    // 3. A preset, loaded as the current preset the way the plug-in loads the preset of a state.
     if (options.presetFile != juce::File())
     {
         std::unique_ptr<juce::XmlElement> preset;
@@ -264,13 +293,14 @@ juce::Result
                                        + ")");
 
         for (auto* param : parameterListOf (preset.get())->getChildIterator())
-        {
-            const auto name = param->getStringAttribute ("name");
+            if (param->hasAttribute ("name") && manager.getParameter (param->getStringAttribute ("name")) == nullptr)
+                warnings.add ("preset " + options.presetFile.getFileName() + ": no parameter named \""
+                              + param->getStringAttribute ("name") + "\", value ignored");
 
-            if (param->hasAttribute ("name") && !knownNames.contains (name))
-                warnings.add ("preset " + options.presetFile.getFileName() + ": no parameter named \"" + name
-                              + "\", value ignored");
-        }
+        auto state = readState (processor);
+
+        if (!isStateDocument (state.get()))
+            return juce::Result::fail ("this build of the plug-in cannot restore a state, so presets cannot be loaded");
 
         // A preset file's name is its file name, whatever the document says.
         preset->setAttribute ("name", options.presetFile.getFileNameWithoutExtension());
@@ -283,83 +313,26 @@ juce::Result
         section->deleteAllChildElements();
         section->addChildElement (preset.release());
         writeState (processor, *state);
-
-        state = readState (processor);
-
-        if (!isStateDocument (state.get()))
-            return juce::Result::fail ("the plug-in did not report its state after loading the preset");
     }
 
-    // 4. Single values and controller bindings.
-    std::vector<Request> requests;
-
-    for (const auto& setting : options.parameterSettings)
+    // 4. MIDI controller bindings, added to the controller map of the plug-in's state.
+    if (!options.controllerAssignments.isEmpty())
     {
-        const auto givenName = setting.upToFirstOccurrenceOf ("=", false, false).trim();
-        const auto value = setting.fromFirstOccurrenceOf ("=", false, false).trim();
-
-        // "Processing Quality" itself follows the real-time or offline setting on every block, so setting it
-        // means setting both of those.
-        if (givenName.equalsIgnoreCase (qualityName))
+        for (const auto& assignment : options.controllerAssignments)
         {
-            requests.push_back ({realtimeQualityName, value, "--set \"" + setting + "\""});
-            requests.push_back ({offlineQualityName, value, "--set \"" + setting + "\""});
-            continue;
+            const auto givenName = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+            auto* parameter = findParameter (manager, givenName);
+
+            if (parameter == nullptr || !isSoundParameter (plugin, *parameter))
+                return juce::Result::fail ("unknown parameter \"" + givenName + "\" in --cc \"" + assignment + "\"");
         }
 
-        const auto name = resolveName (givenName, knownNames);
+        auto state = readState (processor);
 
-        if (name.isEmpty())
-            return juce::Result::fail ("unknown parameter \"" + givenName + "\" in --set \"" + setting
-                                       + "\" (names are as the plug-in shows them, e.g. \"Tap 3 Volume\", \"FX\")");
+        if (!isStateDocument (state.get()))
+            return juce::Result::fail (
+                "this build of the plug-in cannot restore a state, so --cc cannot bind controllers");
 
-        if (value.isEmpty())
-            return juce::Result::fail ("no value for \"" + name + "\" in --set \"" + setting + "\"");
-
-        requests.push_back ({name, value, "--set \"" + setting + "\""});
-    }
-
-    if (options.quality.isNotEmpty())
-    {
-        requests.push_back ({realtimeQualityName, options.quality, "--quality " + options.quality});
-        requests.push_back ({offlineQualityName, options.quality, "--quality " + options.quality});
-    }
-
-    struct Binding
-    {
-        int controller;
-        juce::String name;
-    };
-    std::vector<Binding> bindings;
-
-    for (const auto& assignment : options.controllerAssignments)
-    {
-        const int controller = assignment.upToFirstOccurrenceOf ("=", false, false).trim().getIntValue();
-        const auto givenName = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
-        const auto name = resolveName (givenName, knownNames);
-
-        if (name.isEmpty() || name == realtimeQualityName || name == offlineQualityName)
-            return juce::Result::fail ("unknown parameter \"" + givenName + "\" in --cc \"" + assignment + "\"");
-
-        bindings.push_back ({controller, name});
-    }
-
-    if (requests.empty() && bindings.empty())
-        return juce::Result::ok();
-
-    for (const auto& request : requests)
-    {
-        const bool isQuality = request.name == realtimeQualityName || request.name == offlineQualityName;
-        auto* preset = presetIn (*state, isQuality ? "ProcessingQuality" : "ParametersState");
-
-        if (preset == nullptr)
-            return juce::Result::fail ("the plug-in's state has no place for \"" + request.name + "\"");
-
-        setPresetValue (*preset, request.name, request.value);
-    }
-
-    if (!bindings.empty())
-    {
         auto* map = state->getChildByName ("MidiControlMap");
 
         if (map == nullptr)
@@ -368,86 +341,114 @@ juce::Result
             map->setAttribute ("name", productName);
         }
 
-        for (const auto& binding : bindings)
+        juce::Array<std::pair<int, juce::String>> bindings;
+
+        for (const auto& assignment : options.controllerAssignments)
         {
+            const int controller = assignment.upToFirstOccurrenceOf ("=", false, false).trim().getIntValue();
+            const auto givenName = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+            auto* parameter = findParameter (manager, givenName);
+
             // One parameter per controller and one controller per parameter, as the map itself keeps it.
             for (auto* assign = map->getFirstChildElement(); assign != nullptr;)
             {
                 auto* next = assign->getNextElement();
 
-                if (assign->getIntAttribute ("CC", -1) == binding.controller
-                    || assign->getStringAttribute ("param") == binding.name)
+                if (assign->getIntAttribute ("CC", -1) == controller
+                    || assign->getStringAttribute ("param") == parameter->getName())
                     map->removeChildElement (assign, true);
 
                 assign = next;
             }
 
             auto* assign = map->createNewChildElement ("assign");
-            assign->setAttribute ("CC", binding.controller);
-            assign->setAttribute ("param", binding.name);
+            assign->setAttribute ("CC", controller);
+            assign->setAttribute ("param", parameter->getName());
+            bindings.add ({controller, parameter->getName()});
         }
-    }
 
-    writeState (processor, *state);
-    auto result = readState (processor);
+        writeState (processor, *state);
+        auto result = readState (processor);
+        auto* resultMap = result != nullptr ? result->getChildByName ("MidiControlMap") : nullptr;
 
-    if (!isStateDocument (result.get()))
-        return juce::Result::fail ("the plug-in did not report its state after applying the settings");
-
-    const auto taken = parameterValues (*result);
-
-    for (const auto& request : requests)
-    {
-        const auto stored = taken[request.name];
-
-        if (!valueWasTaken (request.value, stored))
-            return juce::Result::fail ("\"" + request.name + "\" cannot be \"" + request.value + "\" (from "
-                                       + request.origin + "): the plug-in read it as \"" + stored
-                                       + "\"; give a value in the parameter's range, or one of its choices "
-                                         "exactly as written in presets");
-    }
-
-    if (!bindings.empty())
-    {
-        auto* map = result->getChildByName ("MidiControlMap");
-
-        for (const auto& binding : bindings)
+        for (const auto& [controller, name] : bindings)
         {
             bool found = false;
 
-            if (map != nullptr)
-                for (auto* assign : map->getChildWithTagNameIterator ("assign"))
+            if (resultMap != nullptr)
+                for (auto* assign : resultMap->getChildWithTagNameIterator ("assign"))
                     found = found
-                            || (assign->getIntAttribute ("CC", -1) == binding.controller
-                                && assign->getStringAttribute ("param") == binding.name);
+                            || (assign->getIntAttribute ("CC", -1) == controller
+                                && assign->getStringAttribute ("param") == name);
 
             if (!found)
-                return juce::Result::fail ("the plug-in did not accept MIDI controller "
-                                           + juce::String (binding.controller) + " for \"" + binding.name + "\"");
+                return juce::Result::fail ("the plug-in did not accept MIDI controller " + juce::String (controller)
+                                           + " for \"" + name + "\"");
         }
     }
+
+    // 5. Single values, by each parameter's own text rules.
+    for (const auto& setting : options.parameterSettings)
+    {
+        const auto givenName = setting.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto value = setting.fromFirstOccurrenceOf ("=", false, false).trim();
+        const auto origin = "--set \"" + setting + "\"";
+        auto* parameter = findParameter (manager, givenName);
+
+        if (parameter == nullptr)
+            return juce::Result::fail ("unknown parameter \"" + givenName + "\" in " + origin
+                                       + " (names are as the plug-in shows them, e.g. \"Tap 3 Volume\", \"FX\")");
+
+        if (!isSoundParameter (plugin, *parameter) && parameter != plugin.getQualityParameter())
+            return juce::Result::fail ("\"" + parameter->getName() + "\" does not shape the sound and cannot be set ("
+                                       + origin + ")");
+
+        if (value.isEmpty())
+            return juce::Result::fail ("no value for \"" + parameter->getName() + "\" in " + origin);
+
+        // "Processing Quality" itself follows the real-time or offline setting on every block, so setting it
+        // means setting both of those.
+        if (parameter == plugin.getQualityParameter())
+        {
+            for (auto* copy : {plugin.getRealtimeQualityParameter(), plugin.getOfflineQualityParameter()})
+                if (auto r = setParameterText (*copy, value, origin); r.failed())
+                    return r;
+
+            continue;
+        }
+
+        if (auto r = setParameterText (*parameter, value, origin); r.failed())
+            return r;
+    }
+
+    // 6. The quality, for real-time and offline rendering alike.
+    if (options.quality.isNotEmpty())
+        for (auto* copy : {plugin.getRealtimeQualityParameter(), plugin.getOfflineQualityParameter()})
+            if (copy != nullptr)
+                if (auto r = setParameterText (*copy, options.quality, "--quality " + options.quality); r.failed())
+                    return r;
 
     return juce::Result::ok();
 }
 
-double SessionSetup::suggestTailSeconds (juce::AudioProcessor& processor, double tempo)
+double SessionSetup::suggestTailSeconds (PluginAudioProcessor& processor, double tempo)
 {
     constexpr double decayMargin = 0.5; // the last echo's own decay and the filters' ringing
 
-    auto state = readState (processor);
-
-    if (state == nullptr)
-        return decayMargin;
-
-    const auto values = parameterValues (*state);
-    auto number = [&] (const juce::String& name) { return values[name].getDoubleValue(); };
+    auto& manager = processor.getPlugin().getParameterManager();
+    auto text = [&manager] (const juce::String& name)
+    {
+        auto* parameter = manager.getParameter (name);
+        return parameter != nullptr ? parameter->getText() : juce::String();
+    };
+    auto number = [&text] (const juce::String& name) { return text (name).getDoubleValue(); };
 
     double grid = 0.0;
 
-    if (values["Delay Time Sync"] == "On")
+    if (text ("Delay Time Sync") == "On")
     {
-        const auto duration = values["Delay Time Duration"];
-        const auto scale = values["Delay Time Note Scale"];
+        const auto duration = text ("Delay Time Duration");
+        const auto scale = text ("Delay Time Note Scale");
         const double noteFactor = duration == "1/8" ? 2.0 : duration == "1/32" ? 8.0 : duration == "1/64" ? 16.0 : 4.0;
         const double scaleFactor = scale == "Dotted" ? 2.0 / 3.0 : scale == "Triplet" ? 1.5 : 1.0;
         grid = 60.0 / (tempo * noteFactor * scaleFactor);
@@ -465,16 +466,15 @@ double SessionSetup::suggestTailSeconds (juce::AudioProcessor& processor, double
     {
         const auto prefix = "Tap " + juce::String (tap) + " ";
 
-        if (values[prefix + "Input"] == "Off" || values[prefix + "Output"] == "Off"
-            || number (prefix + "Volume") <= 0.0)
+        if (text (prefix + "Input") == "Off" || text (prefix + "Output") == "Off" || number (prefix + "Volume") <= 0.0)
             continue;
 
         const double position = (tap - 1) * grid + ((tap - 1) % 2 == 1 ? shuffle : 0.0);
-        const double repeat = juce::jmax (1, values[prefix + "Delay"].substring (1).getIntValue()) * grid;
+        const double repeat = juce::jmax (1, text (prefix + "Delay").substring (1).getIntValue()) * grid;
         // Repeat k sounds k repeat times after the tap's own position, at most (1.2 x feedback x master
         // feedback)^k of the input.
         const double gain = 1.2 * number (prefix + "Feedback") / 100.0 * masterFeedback;
-        const bool direct = tap != 1 || values["Mute Tap 1 Direct Signal"] != "On";
+        const bool direct = tap != 1 || text ("Mute Tap 1 Direct Signal") != "On";
 
         if (gain >= 0.999)
             return maximumDefaultTail;

@@ -4,11 +4,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** Brings a freshly created plug-in into the state a render asks for, the way a host restores a session:
-    everything goes through the plug-in's state chunk (getStateInformation / setStateInformation), before the
-    plug-in is prepared. Order: factory default state, --state, --preset, then --set, --quality and --cc.
-    After applying, the plug-in's own state is read back to confirm that every requested value was taken, so a
-    value the plug-in does not understand is reported instead of being silently replaced.
+class PluginAudioProcessor;
+
+/** Brings a freshly created plug-in into the state a render asks for, the way a host restores a session, before
+    the plug-in is prepared. Order: the factory default state, --state, --preset and --cc through the plug-in's
+    state chunk (getStateInformation / setStateInformation), then --set and --quality through its parameters by
+    their own text rules. A value a parameter does not take is reported instead of being silently replaced.
 */
 class SessionSetup
 {
@@ -17,12 +18,12 @@ public:
         do not exist) are appended to warnings.
     */
     static juce::Result
-        apply (juce::AudioProcessor& processor, const RenderOptions& options, juce::StringArray& warnings);
+        apply (PluginAudioProcessor& processor, const RenderOptions& options, juce::StringArray& warnings);
 
     /** Seconds after the input's end until the last echo of the plug-in's current settings has died away
         (to -60 dB), at the tempo; at most maximumDefaultTail.
     */
-    static double suggestTailSeconds (juce::AudioProcessor& processor, double tempo);
+    static double suggestTailSeconds (PluginAudioProcessor& processor, double tempo);
 
     static constexpr double maximumDefaultTail = 60.0;
 
