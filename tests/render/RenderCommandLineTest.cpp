@@ -86,6 +86,7 @@ TEST (RenderCommandLine, BadInputStopsWithAMessageAndLeavesTheOutputAlone)
         {{"in.wav", "in.wav"}, 1, "would overwrite the input"},
         {{"in.wav", "sub/../in.wav"}, 1, "would overwrite the input"},
         {{"in.wav", "link.wav"}, 1, "would overwrite the input"},
+        {{"--midi", "notmidi.mid", "in.wav", "notmidi.mid"}, 1, "would overwrite the MIDI file"},
         {{"in.wav", "nowhere/out.wav"}, 1, "output folder does not exist"},
         {{"in.wav", "sub"}, 1, "output is a folder"},
         {{"in.wav", "out.mp3"}, 1, "cannot write \".mp3\" files"},

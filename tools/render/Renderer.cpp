@@ -38,9 +38,15 @@ juce::Result Renderer::render (const RenderOptions& options,
     summary.outputFile = options.outputFile;
 
     // Everything that can be checked cheaply is checked before any audio is processed.
-    if (!options.isDemo() && isSameFile (options.inputFile, options.outputFile))
-        return juce::Result::fail ("the output would overwrite the input (" + options.inputFile.getFullPathName()
-                                   + "); choose another output file");
+    const std::pair<juce::File, const char*> readFiles[] = {{options.inputFile, "input"},
+                                                            {options.stateFile, "state file"},
+                                                            {options.presetFile, "preset file"},
+                                                            {options.midiFile, "MIDI file"}};
+
+    for (const auto& [file, what] : readFiles)
+        if (file != juce::File() && isSameFile (file, options.outputFile))
+            return juce::Result::fail (juce::String ("the output would overwrite the ") + what + " ("
+                                       + file.getFullPathName() + "); choose another output file");
 
     if (!AtomicAudioFileWriter::isSupportedOutputName (options.outputFile))
         return juce::Result::fail ("cannot write \"" + options.outputFile.getFileExtension()
