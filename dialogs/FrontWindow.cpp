@@ -30,22 +30,7 @@ public:
         frontWindow.owner.addMouseListener (this, true);
     }
 
-    void mouseDown (const juce::MouseEvent& e) override
-    {
-        const auto first = frontWindow.firstOfTopTransientRun();
-
-        if (first < 0)
-            return;
-
-        auto* pressed = e.originalComponent;
-
-        for (auto i = (size_t) first; i < frontWindow.entries.size(); ++i)
-            if (auto* window = frontWindow.entries[i].window.getComponent())
-                if (window == pressed || window->isParentOf (pressed))
-                    return;
-
-        frontWindow.closeTopTransientWindows();
-    }
+    void mouseDown (const juce::MouseEvent& e) override { frontWindow.ownerPressed (e.originalComponent); }
 
     void componentMovedOrResized (juce::Component& component, bool, bool) override
     {
@@ -233,6 +218,21 @@ void FrontWindow::closeAll()
 {
     while (! entries.empty())
         closeEntry ((int) entries.size() - 1, true);
+}
+
+void FrontWindow::ownerPressed (const juce::Component* pressed)
+{
+    const auto first = firstOfTopTransientRun();
+
+    if (first < 0)
+        return;
+
+    for (auto i = (size_t) first; i < entries.size(); ++i)
+        if (auto* window = entries[i].window.getComponent())
+            if (window == pressed || window->isParentOf (pressed))
+                return;
+
+    closeTopTransientWindows();
 }
 
 bool FrontWindow::isShown (const juce::Component& window) const

@@ -72,6 +72,10 @@ public:
     juce::Component& getOwner() const noexcept { return owner; }
     const Cover& getCover() const noexcept { return cover; }
 
+    /** A mouse press somewhere in the owner (the hider reports every one): unless it lies inside one of the
+        transient windows at the top of the stack, those windows close, from the top. */
+    void ownerPressed (const juce::Component* pressed);
+
     /** The FrontWindow of the component or of its nearest ancestor that has one. */
     static FrontWindow* find (juce::Component* component);
 
