@@ -141,5 +141,7 @@ namespace Q7R
     {
         AlertWindow::themeChanged();
         hint.setColour (juce::Label::textColourId, getTheme().getColour (2));
+        // The field shows its focus in the theme's highlight colour rather than the default blue.
+        editor.setColour (juce::TextEditor::focusedOutlineColourId, getTheme().getColour (4));
     }
 }
