@@ -2,26 +2,20 @@
 
 BlinkingComponent::BlinkingComponent() = default;
 
-BlinkingComponent::~BlinkingComponent()
-{
-    timer.stopTimer();
-}
+BlinkingComponent::~BlinkingComponent() { timer.stopTimer(); }
 
-void BlinkingComponent::startBlinking (int intervalMs)
-{
-    timer.startTimer (juce::jmax (1, intervalMs));
-}
+void BlinkingComponent::startBlinking (int intervalMs) { timer.startTimer (juce::jmax (1, intervalMs)); }
 
 void BlinkingComponent::stopBlinking()
 {
     timer.stopTimer();
 
-    if (! blinkOn)
+    if (!blinkOn)
         flip();
 }
 
 void BlinkingComponent::flip()
 {
-    blinkOn = ! blinkOn;
+    blinkOn = !blinkOn;
     blinkStateChanged();
 }

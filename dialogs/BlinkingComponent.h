@@ -33,7 +33,7 @@ private:
 
     void flip();
 
-    BlinkTimer timer { *this };
+    BlinkTimer timer{*this};
     bool blinkOn = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlinkingComponent)

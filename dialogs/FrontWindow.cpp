@@ -42,13 +42,13 @@ public:
     {
         if (&component == &frontWindow.owner)
         {
-            if (! component.isVisible())
+            if (!component.isVisible())
                 frontWindow.closeTopTransientWindows();
 
             return;
         }
 
-        if (! component.isVisible())
+        if (!component.isVisible())
             leaveStack (component);
     }
 
@@ -89,15 +89,9 @@ private:
 };
 
 //==============================================================================
-FrontWindow::Cover::Cover()
-{
-    setInterceptsMouseClicks (true, false);
-}
+FrontWindow::Cover::Cover() { setInterceptsMouseClicks (true, false); }
 
-void FrontWindow::Cover::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::white.withAlpha (0.25f));
-}
+void FrontWindow::Cover::paint (juce::Graphics& g) { g.fillAll (juce::Colours::white.withAlpha (0.25f)); }
 
 void FrontWindow::Cover::parentSizeChanged()
 {
@@ -130,7 +124,7 @@ juce::Point<float> FrontWindow::getScale (const juce::Component& component)
     const auto t = component.getTransform();
     const auto sx = std::hypot (t.mat00, t.mat10);
     const auto sy = std::hypot (t.mat01, t.mat11);
-    return { sx > 0.0f ? sx : 1.0f, sy > 0.0f ? sy : 1.0f };
+    return {sx > 0.0f ? sx : 1.0f, sy > 0.0f ? sy : 1.0f};
 }
 
 void FrontWindow::show (juce::Component* caller, juce::Component& window, int layer)
@@ -153,8 +147,9 @@ void FrontWindow::showAt (juce::Component* caller,
                                 ? owner.getLocalBounds()
                                 : owner.getLocalArea (anchorComponent, anchorComponent->getLocalBounds());
 
-    const auto pointAlong = [] (int flags, int start, int length, int centreFlag, int endFlag)
-    { return (flags & centreFlag) != 0 ? start + length / 2 : (flags & endFlag) != 0 ? start + length : start; };
+    const auto pointAlong = [] (int flags, int start, int length, int centreFlag, int endFlag) {
+        return (flags & centreFlag) != 0 ? start + length / 2 : (flags & endFlag) != 0 ? start + length : start;
+    };
 
     using J = juce::Justification;
     const auto refX =
@@ -163,8 +158,8 @@ void FrontWindow::showAt (juce::Component* caller,
         pointAlong (anchorJustification, anchorArea.getY(), anchorArea.getHeight(), J::verticallyCentred, J::bottom);
 
     const auto scale = getScale (window);
-    const auto width = juce::roundToInt ((float) window.getWidth() * scale.x);
-    const auto height = juce::roundToInt ((float) window.getHeight() * scale.y);
+    const auto width = juce::roundToInt ((float)window.getWidth() * scale.x);
+    const auto height = juce::roundToInt ((float)window.getHeight() * scale.y);
 
     auto x = refX - pointAlong (windowJustification, 0, width, J::horizontallyCentred, J::right) + offset.x;
     auto y = refY - pointAlong (windowJustification, 0, height, J::verticallyCentred, J::bottom) + offset.y;
@@ -173,13 +168,13 @@ void FrontWindow::showAt (juce::Component* caller,
     x = juce::jmax (0, juce::jmin (x, owner.getWidth() - width));
     y = juce::jmax (0, juce::jmin (y, owner.getHeight() - height));
 
-    window.setTopLeftPosition (juce::roundToInt ((float) x / scale.x), juce::roundToInt ((float) y / scale.y));
+    window.setTopLeftPosition (juce::roundToInt ((float)x / scale.x), juce::roundToInt ((float)y / scale.y));
 
     const auto existing = indexOf (window);
 
     if (existing >= 0)
     {
-        if (entries[(size_t) existing].layer == layer)
+        if (entries[(size_t)existing].layer == layer)
             return;
 
         window.removeComponentListener (hider.get());
@@ -189,7 +184,7 @@ void FrontWindow::showAt (juce::Component* caller,
     if (layer == transientLayer)
         closeTopTransientWindows();
 
-    entries.push_back ({ &window, layer, caller });
+    entries.push_back ({&window, layer, caller});
 
     owner.addAndMakeVisible (window);
     window.toFront (false);
@@ -210,14 +205,14 @@ void FrontWindow::close (juce::Component& window)
         if (index < 0)
             return;
 
-        closeEntry ((int) entries.size() - 1, true);
+        closeEntry ((int)entries.size() - 1, true);
     }
 }
 
 void FrontWindow::closeAll()
 {
-    while (! entries.empty())
-        closeEntry ((int) entries.size() - 1, true);
+    while (!entries.empty())
+        closeEntry ((int)entries.size() - 1, true);
 }
 
 void FrontWindow::ownerPressed (const juce::Component* pressed)
@@ -227,7 +222,7 @@ void FrontWindow::ownerPressed (const juce::Component* pressed)
     if (first < 0)
         return;
 
-    for (auto i = (size_t) first; i < entries.size(); ++i)
+    for (auto i = (size_t)first; i < entries.size(); ++i)
         if (auto* window = entries[i].window.getComponent())
             if (window == pressed || window->isParentOf (pressed))
                 return;
@@ -235,15 +230,12 @@ void FrontWindow::ownerPressed (const juce::Component* pressed)
     closeTopTransientWindows();
 }
 
-bool FrontWindow::isShown (const juce::Component& window) const
-{
-    return indexOf (window) >= 0;
-}
+bool FrontWindow::isShown (const juce::Component& window) const { return indexOf (window) >= 0; }
 
 juce::Component* FrontWindow::getWindow (int index) const
 {
-    return juce::isPositiveAndBelow (index, (int) entries.size()) ? entries[(size_t) index].window.getComponent()
-                                                                  : nullptr;
+    return juce::isPositiveAndBelow (index, (int)entries.size()) ? entries[(size_t)index].window.getComponent()
+                                                                 : nullptr;
 }
 
 FrontWindow* FrontWindow::find (juce::Component* component)
@@ -270,7 +262,7 @@ int FrontWindow::indexOf (const juce::Component& window) const
 {
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].window.getComponent() == &window)
-            return (int) i;
+            return (int)i;
 
     return -1;
 }
@@ -279,7 +271,7 @@ int FrontWindow::firstOfTopTransientRun() const
 {
     auto first = -1;
 
-    for (auto i = (int) entries.size() - 1; i >= 0 && entries[(size_t) i].layer == transientLayer; --i)
+    for (auto i = (int)entries.size() - 1; i >= 0 && entries[(size_t)i].layer == transientLayer; --i)
         first = i;
 
     return first;
@@ -287,13 +279,13 @@ int FrontWindow::firstOfTopTransientRun() const
 
 void FrontWindow::closeTopTransientWindows()
 {
-    while (! entries.empty() && entries.back().layer == transientLayer)
-        closeEntry ((int) entries.size() - 1, true);
+    while (!entries.empty() && entries.back().layer == transientLayer)
+        closeEntry ((int)entries.size() - 1, true);
 }
 
 void FrontWindow::closeEntry (int index, bool notify)
 {
-    const auto entry = entries[(size_t) index];
+    const auto entry = entries[(size_t)index];
     entries.erase (entries.begin() + index);
 
     auto* window = entry.window.getComponent();

@@ -67,7 +67,7 @@ public:
     void close (juce::Component& window);
     void closeAll();
     bool isShown (const juce::Component& window) const;
-    int getNumShown() const noexcept { return (int) entries.size(); }
+    int getNumShown() const noexcept { return (int)entries.size(); }
     juce::Component* getWindow (int index) const;
     juce::Component& getOwner() const noexcept { return owner; }
     const Cover& getCover() const noexcept { return cover; }

@@ -9,7 +9,7 @@ CharactersInputFilter::CharactersInputFilter (const juce::String& forbiddenChara
 
 juce::String CharactersInputFilter::filterNewText (juce::TextEditor&, const juce::String& newInput)
 {
-    if (! newInput.containsAnyOf (forbidden))
+    if (!newInput.containsAnyOf (forbidden))
         return newInput;
 
     if (onForbidden)

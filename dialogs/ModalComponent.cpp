@@ -69,10 +69,10 @@ void ModalComponent::showCentred (juce::Component& context)
     const auto area = dynamic_cast<Desktop*> (host) != nullptr ? dynamic_cast<Desktop*> (host)->getDesktopArea()
                                                                : host->getLocalBounds();
     const auto scale = FrontWindow::getScale (*this);
-    const auto width = juce::roundToInt ((float) getWidth() * scale.x);
-    const auto height = juce::roundToInt ((float) getHeight() * scale.y);
-    position = { area.getCentreX() - width / 2, area.getCentreY() - height / 2 };
-    setTopLeftPosition (juce::roundToInt ((float) position.x / scale.x), juce::roundToInt ((float) position.y / scale.y));
+    const auto width = juce::roundToInt ((float)getWidth() * scale.x);
+    const auto height = juce::roundToInt ((float)getHeight() * scale.y);
+    position = {area.getCentreX() - width / 2, area.getCentreY() - height / 2};
+    setTopLeftPosition (juce::roundToInt ((float)position.x / scale.x), juce::roundToInt ((float)position.y / scale.y));
     grabKeyboardFocus();
 }
 
@@ -88,13 +88,13 @@ void ModalComponent::showAt (juce::Point<int> newPosition, juce::Component& rela
 
     position = coveringWindow.getLocalPoint (&relativeTo, newPosition);
     const auto scale = FrontWindow::getScale (*this);
-    setTopLeftPosition (juce::roundToInt ((float) position.x / scale.x), juce::roundToInt ((float) position.y / scale.y));
+    setTopLeftPosition (juce::roundToInt ((float)position.x / scale.x), juce::roundToInt ((float)position.y / scale.y));
     grabKeyboardFocus();
 }
 
 void ModalComponent::dismiss()
 {
-    if (! isModalShowing())
+    if (!isModalShowing())
         return;
 
     setVisible (false);

@@ -135,7 +135,7 @@ PopupMenuEx::Item* PopupMenuEx::findItem (int id)
             if (auto* found = item->subMenu->findItem (id))
                 return found;
         }
-        else if (! item->separator && item->id == id)
+        else if (!item->separator && item->id == id)
         {
             return item.get();
         }
@@ -203,7 +203,7 @@ void PopupMenuEx::handleAsyncUpdate()
 
     close();
 
-    if (! chosen && ! dismissed)
+    if (!chosen && !dismissed)
         return;
 
     // A listener may remove listeners or delete the menu while it is told.
@@ -219,7 +219,7 @@ void PopupMenuEx::handleAsyncUpdate()
 
         auto* listener = snapshot.getUnchecked (i);
 
-        if (! listeners.contains (listener))
+        if (!listeners.contains (listener))
             continue;
 
         if (chosen)
@@ -249,21 +249,18 @@ PopupMenuEx::Window::Window (PopupMenuComponent& ownerComponent, PopupMenuEx& m,
     setWantsKeyboardFocus (false);
 }
 
-juce::Font PopupMenuEx::Window::getItemFont()
-{
-    return GuiFonts::getFont (15.0f);
-}
+juce::Font PopupMenuEx::Window::getItemFont() { return GuiFonts::getFont (15.0f); }
 
 juce::Rectangle<int> PopupMenuEx::Window::getItemBounds (int index) const
 {
     auto y = verticalPadding;
 
-    for (int i = 0; i < (int) menu.items.size(); ++i)
+    for (int i = 0; i < (int)menu.items.size(); ++i)
     {
-        const auto h = menu.items[(size_t) i]->separator ? separatorHeight : itemHeight;
+        const auto h = menu.items[(size_t)i]->separator ? separatorHeight : itemHeight;
 
         if (i == index)
-            return { 0, y, getWidth(), h };
+            return {0, y, getWidth(), h};
 
         y += h;
     }
@@ -276,7 +273,7 @@ int PopupMenuEx::Window::getItemIndexAt (juce::Point<int> position) const
     if (position.x < 0 || position.x >= getWidth())
         return -1;
 
-    for (int i = 0; i < (int) menu.items.size(); ++i)
+    for (int i = 0; i < (int)menu.items.size(); ++i)
         if (getItemBounds (i).contains (position))
             return i;
 
@@ -306,9 +303,9 @@ void PopupMenuEx::Window::paint (juce::Graphics& g)
 
     g.setFont (getItemFont());
 
-    for (int i = 0; i < (int) menu.items.size(); ++i)
+    for (int i = 0; i < (int)menu.items.size(); ++i)
     {
-        const auto& item = *menu.items[(size_t) i];
+        const auto& item = *menu.items[(size_t)i];
         const auto area = getItemBounds (i);
 
         if (item.separator)
@@ -348,7 +345,7 @@ void PopupMenuEx::Window::paint (juce::Graphics& g)
         {
             g.fillPath (getLookAndFeel().getTickShape (12.0f),
                         juce::RectanglePlacement (juce::RectanglePlacement::centred)
-                            .getTransformToFit ({ 0.0f, 0.0f, 12.0f, 12.0f }, tickArea));
+                            .getTransformToFit ({0.0f, 0.0f, 12.0f, 12.0f}, tickArea));
         }
         else if (item.subMenuHasTicked)
         {
@@ -364,13 +361,13 @@ void PopupMenuEx::Window::paint (juce::Graphics& g)
             else
                 arrow.addTriangle (4.0f, 2.0f, 10.0f, 6.5f, 4.0f, 11.0f);
 
-            const juce::Rectangle<float> arrowArea ((float) (area.getRight() - arrowWidth + 8),
-                                                    (float) area.getCentreY() - 5.0f,
+            const juce::Rectangle<float> arrowArea ((float)(area.getRight() - arrowWidth + 8),
+                                                    (float)area.getCentreY() - 5.0f,
                                                     10.0f,
                                                     10.0f);
             g.fillPath (arrow,
                         juce::RectanglePlacement (juce::RectanglePlacement::centred)
-                            .getTransformToFit ({ 0.0f, 0.0f, 13.0f, 13.0f }, arrowArea));
+                            .getTransformToFit ({0.0f, 0.0f, 13.0f, 13.0f}, arrowArea));
         }
     }
 }
@@ -385,10 +382,7 @@ void PopupMenuEx::Window::mouseDrag (const juce::MouseEvent& e)
     owner.itemHovered (*this, getItemIndexAt (e.getPosition()));
 }
 
-void PopupMenuEx::Window::mouseExit (const juce::MouseEvent&)
-{
-    owner.itemHovered (*this, -1);
-}
+void PopupMenuEx::Window::mouseExit (const juce::MouseEvent&) { owner.itemHovered (*this, -1); }
 
 void PopupMenuEx::Window::mouseUp (const juce::MouseEvent& e)
 {
@@ -411,7 +405,7 @@ PopupMenuEx::PopupMenuComponent::~PopupMenuComponent()
 
 PopupMenuEx::Window* PopupMenuEx::PopupMenuComponent::getLevel (int level) const noexcept
 {
-    return juce::isPositiveAndBelow (level, (int) levels.size()) ? levels[(size_t) level].get() : nullptr;
+    return juce::isPositiveAndBelow (level, (int)levels.size()) ? levels[(size_t)level].get() : nullptr;
 }
 
 void PopupMenuEx::PopupMenuComponent::open (juce::Component& target, juce::Rectangle<int> targetArea, int placement)
@@ -429,7 +423,7 @@ void PopupMenuEx::PopupMenuComponent::open (juce::Component& target, juce::Recta
     const auto scale = ScaledGUI::getInstance()->scale > 0.0f ? ScaledGUI::getInstance()->scale : 1.0f;
     const auto anchor = getLocalArea (&target, targetArea);
 
-    auto window = std::make_unique<Window> (*this, root, 0, juce::roundToInt ((float) anchor.getWidth() / scale));
+    auto window = std::make_unique<Window> (*this, root, 0, juce::roundToInt ((float)anchor.getWidth() / scale));
     ScaledGUI::getInstance()->applyTo (*window);
     placeLevel (*window, anchor, placement == placeBeside);
     addAndMakeVisible (*window);
@@ -439,8 +433,8 @@ void PopupMenuEx::PopupMenuComponent::open (juce::Component& target, juce::Recta
 void PopupMenuEx::PopupMenuComponent::placeLevel (Window& window, juce::Rectangle<int> anchor, bool beside)
 {
     const auto scale = FrontWindow::getScale (window);
-    const auto width = juce::roundToInt ((float) window.getWidth() * scale.x);
-    const auto height = juce::roundToInt ((float) window.getHeight() * scale.y);
+    const auto width = juce::roundToInt ((float)window.getWidth() * scale.x);
+    const auto height = juce::roundToInt ((float)window.getHeight() * scale.y);
     int x, y;
 
     if (beside)
@@ -458,12 +452,12 @@ void PopupMenuEx::PopupMenuComponent::placeLevel (Window& window, juce::Rectangl
     // Moved up (and in) when it would cross the bottom (or right) edge.
     x = juce::jmax (0, x);
     y = juce::jmax (0, juce::jmin (y, getHeight() - height));
-    window.setTopLeftPosition (juce::roundToInt ((float) x / scale.x), juce::roundToInt ((float) y / scale.y));
+    window.setTopLeftPosition (juce::roundToInt ((float)x / scale.x), juce::roundToInt ((float)y / scale.y));
 }
 
 void PopupMenuEx::PopupMenuComponent::closeLevelsAbove (int level)
 {
-    while ((int) levels.size() > level + 1)
+    while ((int)levels.size() > level + 1)
     {
         removeChildComponent (levels.back().get());
         levels.pop_back();
@@ -473,9 +467,8 @@ void PopupMenuEx::PopupMenuComponent::closeLevelsAbove (int level)
 void PopupMenuEx::PopupMenuComponent::itemHovered (Window& window, int index)
 {
     const auto level = window.getLevel();
-    const auto* item = juce::isPositiveAndBelow (index, window.getMenu().getNumItems())
-                           ? &window.getMenu().getItem (index)
-                           : nullptr;
+    const auto* item =
+        juce::isPositiveAndBelow (index, window.getMenu().getNumItems()) ? &window.getMenu().getItem (index) : nullptr;
 
     // Leaving a window keeps an open submenu open, so the mouse can travel into it.
     if (item == nullptr)
@@ -490,12 +483,12 @@ void PopupMenuEx::PopupMenuComponent::itemHovered (Window& window, int index)
     auto* next = getLevel (level + 1);
     const auto ownSubMenuOpen = next != nullptr && item->subMenu != nullptr && &next->getMenu() == item->subMenu.get();
 
-    if (! ownSubMenuOpen)
+    if (!ownSubMenuOpen)
         closeLevelsAbove (level);
 
     window.setHighlightedIndex (item->isActive() ? index : -1);
 
-    if (item->isSubMenu() && item->isActive() && ! ownSubMenuOpen)
+    if (item->isSubMenu() && item->isActive() && !ownSubMenuOpen)
     {
         pendingLevel = level;
         pendingIndex = index;
@@ -509,12 +502,12 @@ void PopupMenuEx::PopupMenuComponent::itemHovered (Window& window, int index)
 
 void PopupMenuEx::PopupMenuComponent::itemClicked (Window& window, int index)
 {
-    if (! juce::isPositiveAndBelow (index, window.getMenu().getNumItems()))
+    if (!juce::isPositiveAndBelow (index, window.getMenu().getNumItems()))
         return;
 
     const auto& item = window.getMenu().getItem (index);
 
-    if (! item.isActive())
+    if (!item.isActive())
         return;
 
     if (item.isSubMenu())
@@ -541,7 +534,7 @@ void PopupMenuEx::PopupMenuComponent::openSubMenu (Window& parentWindow, int ind
     stopTimer();
     const auto& item = parentWindow.getMenu().getItem (index);
 
-    if (! item.isSubMenu() || ! item.isActive())
+    if (!item.isSubMenu() || !item.isActive())
         return;
 
     const auto level = parentWindow.getLevel();
@@ -553,8 +546,10 @@ void PopupMenuEx::PopupMenuComponent::openSubMenu (Window& parentWindow, int ind
 
     const auto itemArea = getLocalArea (&parentWindow, parentWindow.getItemBounds (index));
     const auto parentArea = getLocalArea (&parentWindow, parentWindow.getLocalBounds());
-    const auto padding = juce::roundToInt ((float) Window::verticalPadding * FrontWindow::getScale (*window).y);
-    placeLevel (*window, { parentArea.getX(), itemArea.getY() - padding, parentArea.getWidth(), itemArea.getHeight() }, true);
+    const auto padding = juce::roundToInt ((float)Window::verticalPadding * FrontWindow::getScale (*window).y);
+    placeLevel (*window,
+                {parentArea.getX(), itemArea.getY() - padding, parentArea.getWidth(), itemArea.getHeight()},
+                true);
 
     addAndMakeVisible (*window);
     levels.push_back (std::move (window));
@@ -571,7 +566,4 @@ bool PopupMenuEx::PopupMenuComponent::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void PopupMenuEx::PopupMenuComponent::coveringWindowPressed()
-{
-    root.dismissedByUser();
-}
+void PopupMenuEx::PopupMenuComponent::coveringWindowPressed() { root.dismissedByUser(); }

@@ -43,7 +43,7 @@ public:
         bool isSubMenu() const noexcept { return subMenu != nullptr; }
         /** Whether the item can be chosen (or, for a submenu, opened); a submenu with nothing enabled inside
             counts as disabled. */
-        bool isActive() const noexcept { return enabled && ! separator && (subMenu == nullptr || subMenuHasEnabled); }
+        bool isActive() const noexcept { return enabled && !separator && (subMenu == nullptr || subMenuHasEnabled); }
     };
 
     class PopupMenuComponent;
@@ -97,7 +97,7 @@ public:
         /** Shows the component over the target's host and opens the first level at the target rectangle. */
         void open (juce::Component& target, juce::Rectangle<int> targetArea, int placement);
 
-        int getNumLevels() const noexcept { return (int) levels.size(); }
+        int getNumLevels() const noexcept { return (int)levels.size(); }
         Window* getLevel (int level) const noexcept;
 
         /** The mouse is over an item of a level (-1: over none of its items). */
@@ -138,8 +138,8 @@ public:
     /** The item with that id anywhere in the tree (submenus and separators have none); null when absent. */
     Item* findItem (int id);
 
-    int getNumItems() const noexcept { return (int) items.size(); }
-    const Item& getItem (int index) const { return *items[(size_t) index]; }
+    int getNumItems() const noexcept { return (int)items.size(); }
+    const Item& getItem (int index) const { return *items[(size_t)index]; }
     const juce::String& getName() const noexcept { return name; }
     int getDepth() const noexcept { return depth; }
 

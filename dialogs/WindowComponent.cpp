@@ -103,7 +103,7 @@ void WindowComponent::paintFrame (juce::Graphics& g,
         g.fillRect (width - border, 0, border, height);
         g.fillRect (0, height - border, width, border);
 
-        if (! window.titleBarShown)
+        if (!window.titleBarShown)
             g.fillRect (0, 0, width, border);
     }
 }
@@ -125,10 +125,10 @@ void WindowComponent::resized()
         return;
 
     const auto top = getTopInset();
-    contentBounds = { borderWidth + margins.getLeft(),
-                      top + margins.getTop(),
-                      width - 2 * borderWidth - margins.getLeftAndRight(),
-                      height - top - margins.getTop() - borderWidth - margins.getBottom() };
+    contentBounds = {borderWidth + margins.getLeft(),
+                     top + margins.getTop(),
+                     width - 2 * borderWidth - margins.getLeftAndRight(),
+                     height - top - margins.getTop() - borderWidth - margins.getBottom()};
 
     const auto h = titleBarHeight;
     titleLabel.setVisible (titleBarShown);
@@ -138,10 +138,7 @@ void WindowComponent::resized()
     closeButton.setBounds (width - h, 0, h, h);
 }
 
-void WindowComponent::lookAndFeelChanged()
-{
-    updateTitleStyle();
-}
+void WindowComponent::lookAndFeelChanged() { updateTitleStyle(); }
 
 void WindowComponent::buttonClicked (juce::Button* button)
 {
@@ -149,10 +146,7 @@ void WindowComponent::buttonClicked (juce::Button* button)
         closeButtonPressed();
 }
 
-void WindowComponent::closeButtonPressed()
-{
-    setVisible (false);
-}
+void WindowComponent::closeButtonPressed() { setVisible (false); }
 
 void WindowComponent::themeChanged()
 {

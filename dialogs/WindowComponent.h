@@ -84,8 +84,8 @@ private:
     bool titleBarShown = true;
     bool closeButtonShown = true;
     juce::Label titleLabel;
-    juce::DrawableButton closeButton { "CloseButton", juce::DrawableButton::ImageFitted };
-    juce::BorderSize<int> margins { 10, 10, 10, 10 };
+    juce::DrawableButton closeButton{"CloseButton", juce::DrawableButton::ImageFitted};
+    juce::BorderSize<int> margins{10, 10, 10, 10};
     int borderWidth = 3;
     int titleBarHeight = 34;
     juce::Rectangle<int> contentBounds;

@@ -2,11 +2,11 @@
 
 namespace
 {
-    bool isHorizontalLinear (juce::Slider::SliderStyle style)
-    {
-        return style == juce::Slider::LinearHorizontal || style == juce::Slider::TwoValueHorizontal;
-    }
+bool isHorizontalLinear (juce::Slider::SliderStyle style)
+{
+    return style == juce::Slider::LinearHorizontal || style == juce::Slider::TwoValueHorizontal;
 }
+} // namespace
 
 void DefaultSliderLAF::drawLinearSliderBackground (juce::Graphics& g,
                                                    int x,
@@ -19,10 +19,18 @@ void DefaultSliderLAF::drawLinearSliderBackground (juce::Graphics& g,
                                                    juce::Slider::SliderStyle style,
                                                    juce::Slider& slider)
 {
-    if (! isHorizontalLinear (style))
+    if (!isHorizontalLinear (style))
     {
-        LookAndFeel_V3::drawLinearSliderBackground (
-            g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+        LookAndFeel_V3::drawLinearSliderBackground (g,
+                                                    x,
+                                                    y,
+                                                    width,
+                                                    height,
+                                                    sliderPos,
+                                                    minSliderPos,
+                                                    maxSliderPos,
+                                                    style,
+                                                    slider);
         return;
     }
 
@@ -30,10 +38,7 @@ void DefaultSliderLAF::drawLinearSliderBackground (juce::Graphics& g,
     g.fillRect (x, y + height / 2 - 3, width, 6);
 }
 
-int DefaultSliderLAF::getSliderThumbRadius (juce::Slider&)
-{
-    return 10;
-}
+int DefaultSliderLAF::getSliderThumbRadius (juce::Slider&) { return 10; }
 
 void DefaultSliderLAF::drawLinearSliderThumb (juce::Graphics& g,
                                               int x,
@@ -46,36 +51,44 @@ void DefaultSliderLAF::drawLinearSliderThumb (juce::Graphics& g,
                                               juce::Slider::SliderStyle style,
                                               juce::Slider& slider)
 {
-    if (! isHorizontalLinear (style))
+    if (!isHorizontalLinear (style))
     {
-        LookAndFeel_V3::drawLinearSliderThumb (
-            g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+        LookAndFeel_V3::drawLinearSliderThumb (g,
+                                               x,
+                                               y,
+                                               width,
+                                               height,
+                                               sliderPos,
+                                               minSliderPos,
+                                               maxSliderPos,
+                                               style,
+                                               slider);
         return;
     }
 
-    const auto l = (float) juce::jmin (getSliderThumbRadius (slider), 8);
-    const auto top = (float) y;
-    const auto h = (float) height;
+    const auto l = (float)juce::jmin (getSliderThumbRadius (slider), 8);
+    const auto top = (float)y;
+    const auto h = (float)height;
 
     if (style == juce::Slider::TwoValueHorizontal)
     {
-        drawThumb (g, { minSliderPos - l + 1.0f, top, l, h }, slider);
-        drawThumb (g, { maxSliderPos, top, l, h }, slider);
+        drawThumb (g, {minSliderPos - l + 1.0f, top, l, h}, slider);
+        drawThumb (g, {maxSliderPos, top, l, h}, slider);
     }
     else
     {
-        drawThumb (g, { sliderPos - l / 2.0f, top, l, h }, slider);
+        drawThumb (g, {sliderPos - l / 2.0f, top, l, h}, slider);
     }
 }
 
 void DefaultSliderLAF::drawThumb (juce::Graphics& g, juce::Rectangle<float> area, juce::Slider& slider)
 {
     const auto thumb = area.reduced (0.5f);
-    const auto colour = slider.findColour (juce::TextButton::buttonColourId)
-                            .withMultipliedAlpha (slider.isEnabled() ? 1.0f : 0.5f);
+    const auto colour =
+        slider.findColour (juce::TextButton::buttonColourId).withMultipliedAlpha (slider.isEnabled() ? 1.0f : 0.5f);
 
-    g.setGradientFill (juce::ColourGradient::vertical (colour.brighter (0.2f), thumb.getY(), colour.darker (0.2f),
-                                                       thumb.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (colour.brighter (0.2f), thumb.getY(), colour.darker (0.2f), thumb.getBottom()));
     g.fillRoundedRectangle (thumb, 2.0f);
     g.setColour (colour.contrasting (0.6f));
     g.drawRoundedRectangle (thumb, 2.0f, 1.0f);

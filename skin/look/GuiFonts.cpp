@@ -5,27 +5,18 @@
 JUCE_IMPLEMENT_SINGLETON (GuiFonts)
 
 GuiFonts::GuiFonts()
-    : regular (juce::Typeface::createSystemTypefaceFor (BinaryData::DejaVuSans_ttf,
-                                                       (size_t) BinaryData::DejaVuSans_ttfSize))
+    : regular (
+        juce::Typeface::createSystemTypefaceFor (BinaryData::DejaVuSans_ttf, (size_t)BinaryData::DejaVuSans_ttfSize))
     , bold (juce::Typeface::createSystemTypefaceFor (BinaryData::DejaVuSansBold_ttf,
-                                                    (size_t) BinaryData::DejaVuSansBold_ttfSize))
+                                                     (size_t)BinaryData::DejaVuSansBold_ttfSize))
 {
 }
 
-GuiFonts::~GuiFonts()
-{
-    clearSingletonInstance();
-}
+GuiFonts::~GuiFonts() { clearSingletonInstance(); }
 
-juce::Typeface::Ptr GuiFonts::getRegularTypeface()
-{
-    return getInstance()->regular;
-}
+juce::Typeface::Ptr GuiFonts::getRegularTypeface() { return getInstance()->regular; }
 
-juce::Typeface::Ptr GuiFonts::getBoldTypeface()
-{
-    return getInstance()->bold;
-}
+juce::Typeface::Ptr GuiFonts::getBoldTypeface() { return getInstance()->bold; }
 
 juce::Font GuiFonts::getFont (float height, bool useBold)
 {

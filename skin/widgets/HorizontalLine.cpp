@@ -6,10 +6,7 @@ HorizontalLine::HorizontalLine()
     theme->addListener (this);
 }
 
-HorizontalLine::~HorizontalLine()
-{
-    theme->removeListener (this);
-}
+HorizontalLine::~HorizontalLine() { theme->removeListener (this); }
 
 void HorizontalLine::paint (juce::Graphics& g)
 {

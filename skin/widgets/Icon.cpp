@@ -36,6 +36,6 @@ void Icon::setIconColour (juce::Colour newColour)
 
 void Icon::resized()
 {
-    if (drawable != nullptr && ! getLocalBounds().isEmpty())
+    if (drawable != nullptr && !getLocalBounds().isEmpty())
         drawable->setTransformToFit (getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
 }

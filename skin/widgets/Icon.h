@@ -24,7 +24,7 @@ public:
 
 private:
     std::unique_ptr<juce::Drawable> drawable;
-    juce::Colour colour { juce::Colours::black };
+    juce::Colour colour{juce::Colours::black};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Icon)
 };

@@ -30,8 +30,8 @@ void MultiLineText::fitHeight (int width)
         return;
 
     const auto borderSize = getBorderSize();
-    const auto layout = layoutText ((float) (width - borderSize.getLeftAndRight()), juce::Colours::black);
-    setSize (width, borderSize.getTopAndBottom() + (int) std::ceil (layout.getHeight()));
+    const auto layout = layoutText ((float)(width - borderSize.getLeftAndRight()), juce::Colours::black);
+    setSize (width, borderSize.getTopAndBottom() + (int)std::ceil (layout.getHeight()));
 }
 
 void MultiLineText::resized()
@@ -51,7 +51,7 @@ void MultiLineText::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (juce::Label::backgroundColourId));
 
-    if (! isBeingEdited())
+    if (!isBeingEdited())
     {
         const auto area = getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
         const auto colour = findColour (juce::Label::textColourId).withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f);

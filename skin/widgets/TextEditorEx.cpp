@@ -31,9 +31,9 @@ void TextEditorEx::applyColours()
     { return isColourSpecified (id) || lf.isColourSpecified (id) ? findColour (id) : fallback; };
 
     const auto enabled = isEnabled();
-    const auto background = enabled ? lookUp (FrameworkColourIds::editFieldBackgroundColourId, juce::Colours::white)
-                                     : lookUp (FrameworkColourIds::editFieldDisabledBackgroundColourId,
-                                               juce::Colours::transparentBlack);
+    const auto background =
+        enabled ? lookUp (FrameworkColourIds::editFieldBackgroundColourId, juce::Colours::white)
+                : lookUp (FrameworkColourIds::editFieldDisabledBackgroundColourId, juce::Colours::transparentBlack);
     const auto text = lookUp (FrameworkColourIds::editFieldTextColourId, juce::Colours::black)
                           .withMultipliedAlpha (enabled ? 1.0f : 0.5f);
 

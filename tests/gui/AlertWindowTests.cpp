@@ -8,72 +8,72 @@
 
 namespace
 {
-    /** Records results and, as callers do, deletes the window it is handed. */
-    struct RecordingCaller : Q7R::AlertWindow::Caller
+/** Records results and, as callers do, deletes the window it is handed. */
+struct RecordingCaller : Q7R::AlertWindow::Caller
+{
+    void alertClosed (Q7R::AlertWindow* window, int result) override
     {
-        void alertClosed (Q7R::AlertWindow* window, int result) override
-        {
-            results.push_back (result);
+        results.push_back (result);
 
-            if (auto* input = dynamic_cast<Q7R::InputTextWindow*> (window))
-                enteredText = input->getEnteredText();
+        if (auto* input = dynamic_cast<Q7R::InputTextWindow*> (window))
+            enteredText = input->getEnteredText();
 
-            if (owned.get() == window)
-                owned.reset();
-        }
-
-        std::vector<int> results;
-        juce::String enteredText;
-        std::unique_ptr<Q7R::AlertWindow> owned;
-    };
-
-    std::unique_ptr<Q7R::InputTextWindow> makeNameWindow (RecordingCaller& caller,
-                                                          juce::Component& parent,
-                                                          const juce::String& initial,
-                                                          bool caseSensitive,
-                                                          std::unique_ptr<CharactersInputFilter> filter = {})
-    {
-        return std::make_unique<Q7R::InputTextWindow> (&caller,
-                                                       "Rename",
-                                                       "New name:",
-                                                       initial,
-                                                       juce::StringArray { "Init", "Default" },
-                                                       "This name is reserved.",
-                                                       caseSensitive,
-                                                       std::move (filter),
-                                                       &parent);
+        if (owned.get() == window)
+            owned.reset();
     }
 
-    /** Types text as the keyboard would: one character at a time at the caret. */
-    void type (juce::TextEditor& editor, const juce::String& text)
-    {
-        for (auto c : text)
-        {
-            editor.insertTextAtCaret (juce::String::charToString (c));
-            guitest::pumpMessages();
-        }
-    }
+    std::vector<int> results;
+    juce::String enteredText;
+    std::unique_ptr<Q7R::AlertWindow> owned;
+};
 
-    void replaceText (juce::TextEditor& editor, const juce::String& text)
+std::unique_ptr<Q7R::InputTextWindow> makeNameWindow (RecordingCaller& caller,
+                                                      juce::Component& parent,
+                                                      const juce::String& initial,
+                                                      bool caseSensitive,
+                                                      std::unique_ptr<CharactersInputFilter> filter = {})
+{
+    return std::make_unique<Q7R::InputTextWindow> (&caller,
+                                                   "Rename",
+                                                   "New name:",
+                                                   initial,
+                                                   juce::StringArray{"Init", "Default"},
+                                                   "This name is reserved.",
+                                                   caseSensitive,
+                                                   std::move (filter),
+                                                   &parent);
+}
+
+/** Types text as the keyboard would: one character at a time at the caret. */
+void type (juce::TextEditor& editor, const juce::String& text)
+{
+    for (auto c : text)
     {
-        editor.selectAll();
-        editor.insertTextAtCaret (text);
+        editor.insertTextAtCaret (juce::String::charToString (c));
         guitest::pumpMessages();
     }
 }
 
+void replaceText (juce::TextEditor& editor, const juce::String& text)
+{
+    editor.selectAll();
+    editor.insertTextAtCaret (text);
+    guitest::pumpMessages();
+}
+} // namespace
+
 class AlertWindowTest : public guitest::GuiTest
 {
 protected:
-    guitest::Host host { 800, 600 };
+    guitest::Host host{800, 600};
     RecordingCaller caller;
 };
 
 TEST_F (AlertWindowTest, MessageAlertHasOneOkForEscapeAndReturn)
 {
-    for (auto key : { juce::KeyPress::escapeKey, juce::KeyPress::returnKey })
+    for (auto key : {juce::KeyPress::escapeKey, juce::KeyPress::returnKey})
     {
-        caller.owned = Q7R::AlertWindow::showAlert (&caller, "Note", "Saved.", { 3, -1 }, 3, 3, &host);
+        caller.owned = Q7R::AlertWindow::showAlert (&caller, "Note", "Saved.", {3, -1}, 3, 3, &host);
         auto* window = caller.owned.get();
 
         ASSERT_EQ (window->getNumButtons(), 1);
@@ -86,7 +86,7 @@ TEST_F (AlertWindowTest, MessageAlertHasOneOkForEscapeAndReturn)
         EXPECT_EQ (host.getNumShown(), 0);
     }
 
-    EXPECT_EQ (caller.results, (std::vector<int> { 3, 3 }));
+    EXPECT_EQ (caller.results, (std::vector<int>{3, 3}));
 }
 
 TEST_F (AlertWindowTest, ConfirmationAnswersCancelToEscapeAndOkToReturnAndToTheCloseButton)
@@ -104,25 +104,25 @@ TEST_F (AlertWindowTest, ConfirmationAnswersCancelToEscapeAndOkToReturnAndToTheC
     caller.owned->buttonClicked (&caller.owned->getCloseButton());
 
     // Without an escape button the close button answers 0.
-    caller.owned = Q7R::AlertWindow::showAlert (&caller, "Choose", "?", { 2, 1, -1 }, 99, 2, &host);
+    caller.owned = Q7R::AlertWindow::showAlert (&caller, "Choose", "?", {2, 1, -1}, 99, 2, &host);
     caller.owned->buttonClicked (&caller.owned->getCloseButton());
 
-    caller.owned = Q7R::AlertWindow::showAlert (&caller, "Choose", "?", { 2, 1, -1 }, 99, 2, &host);
+    caller.owned = Q7R::AlertWindow::showAlert (&caller, "Choose", "?", {2, 1, -1}, 99, 2, &host);
     caller.owned->buttonClicked (caller.owned->getButton (1));
 
-    EXPECT_EQ (caller.results, (std::vector<int> { 0, 3, 0, 0, 1 }));
+    EXPECT_EQ (caller.results, (std::vector<int>{0, 3, 0, 0, 1}));
 }
 
 TEST_F (AlertWindowTest, GeneralAlertButtonsFollowTheIdListAndTheirTexts)
 {
     auto window = std::make_unique<Q7R::AlertWindow> (&caller, "Import", "The preset exists.", &host);
 
-    for (auto id : { 4, 13, 8, 12, 14 })
+    for (auto id : {4, 13, 8, 12, 14})
         window->addButton (id);
 
     window->addButton (20, "Later");
 
-    const char* const expected[] = { "Overwrite", "Rename", "Skip", "Skip All", "", "Later" };
+    const char* const expected[] = {"Overwrite", "Rename", "Skip", "Skip All", "", "Later"};
 
     for (int i = 0; i < window->getNumButtons(); ++i)
         EXPECT_EQ (window->getButtonAt (i)->getButtonText(), expected[i]);
@@ -195,7 +195,7 @@ TEST_F (AlertWindowTest, TimeLimitedAlertCountsDownAndAnswersCancelAfterFifteenT
     EXPECT_TRUE (caller.results.empty());
 
     alert->timerCallback();
-    EXPECT_EQ (caller.results, (std::vector<int> { 0 }));
+    EXPECT_EQ (caller.results, (std::vector<int>{0}));
     EXPECT_EQ (caller.owned, nullptr);
     EXPECT_EQ (host.getNumShown(), 0);
 }
@@ -235,7 +235,7 @@ TEST_F (NameWindowTest, FilteredCharacterShowsTheNotAllowedHintUntilTheNextChang
     EXPECT_TRUE (window->getButton (3)->isEnabled());
 
     window->textEditorReturnKeyPressed (editor);
-    EXPECT_EQ (caller.results, (std::vector<int> { 3 }));
+    EXPECT_EQ (caller.results, (std::vector<int>{3}));
     EXPECT_EQ (caller.enteredText, "ab");
 }
 
@@ -256,13 +256,13 @@ TEST_F (NameWindowTest, ForbiddenNamesIgnoreCaseUnlessCaseSensitiveButTheInitial
     };
 
     const Case cases[] = {
-        { false, "Init", true },     // the initial text itself
-        { false, "INIT", false },    // a forbidden name in other letter case
-        { false, "default", false },
-        { false, "  Fresh  ", true },
-        { true, "INIT", true },
-        { true, "Default", false },
-        { true, "default", true },
+        {false, "Init", true},  // the initial text itself
+        {false, "INIT", false}, // a forbidden name in other letter case
+        {false, "default", false},
+        {false, "  Fresh  ", true},
+        {true, "INIT", true},
+        {true, "Default", false},
+        {true, "default", true},
     };
 
     for (const auto& c : cases)
@@ -273,14 +273,16 @@ TEST_F (NameWindowTest, ForbiddenNamesIgnoreCaseUnlessCaseSensitiveButTheInitial
 
         EXPECT_EQ (window->isTextValid(), c.valid) << c.text;
         EXPECT_EQ (window->getButton (3)->isEnabled(), c.valid) << c.text;
-        EXPECT_EQ (window->getHint().isVisible(), ! c.valid) << c.text;
+        EXPECT_EQ (window->getHint().isVisible(), !c.valid) << c.text;
 
-        if (! c.valid)
+        if (!c.valid)
+        {
             EXPECT_EQ (window->getHint().getText(), "This name is reserved.");
+        }
 
         // Return does nothing while the name is not valid.
         window->textEditorReturnKeyPressed (window->getEditor());
-        EXPECT_EQ (host.isShown (*window), ! c.valid) << c.text;
+        EXPECT_EQ (host.isShown (*window), !c.valid) << c.text;
     }
 }
 
@@ -301,7 +303,7 @@ TEST_F (NameWindowTest, BlankNamesDisableOkWithAnEmptyHintAndLeadingBlanksGo)
     EXPECT_TRUE (window->getButton (3)->isEnabled());
 
     window->textEditorEscapeKeyPressed (window->getEditor());
-    EXPECT_EQ (caller.results, (std::vector<int> { 0 }));
+    EXPECT_EQ (caller.results, (std::vector<int>{0}));
 }
 
 TEST_F (NameWindowTest, ContentGrowsByTheFieldAndTheHint)

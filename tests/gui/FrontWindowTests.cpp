@@ -7,29 +7,29 @@ using J = juce::Justification;
 
 namespace
 {
-    /** A caller that records which windows closed, in order. */
-    struct RecordingCaller : juce::Component, FrontWindow::Callback
+/** A caller that records which windows closed, in order. */
+struct RecordingCaller : juce::Component, FrontWindow::Callback
+{
+    void frontWindowClosed (juce::Component* window, juce::Component* caller) override
     {
-        void frontWindowClosed (juce::Component* window, juce::Component* caller) override
-        {
-            closed.push_back (window);
-            EXPECT_EQ (caller, this);
-        }
+        closed.push_back (window);
+        EXPECT_EQ (caller, this);
+    }
 
-        std::vector<juce::Component*> closed;
-    };
+    std::vector<juce::Component*> closed;
+};
 
-    struct Panel : juce::Component
+struct Panel : juce::Component
+{
+    Panel (int w, int h)
     {
-        Panel (int w, int h)
-        {
-            setSize (w, h);
-            addAndMakeVisible (child);
-            child.setBounds (5, 5, 10, 10);
-        }
-        juce::Component child;
-    };
-}
+        setSize (w, h);
+        addAndMakeVisible (child);
+        child.setBounds (5, 5, 10, 10);
+    }
+    juce::Component child;
+};
+} // namespace
 
 class FrontWindowTest : public guitest::GuiTest
 {
@@ -50,12 +50,12 @@ TEST_F (FrontWindowTest, ShowAtPlacesTheWindowByJustificationAndKeepsItInside)
     };
 
     const Case cases[] = {
-        { J::left | J::top, J::left | J::top, {}, { 100, 50 } },
-        { J::left | J::bottom, J::left | J::top, {}, { 100, 70 } },         // below the anchor
-        { J::right | J::top, J::left | J::top, { 5, 0 }, { 185, 50 } },     // beside it, with an offset
-        { FrontWindow::centred, FrontWindow::centred, {}, { 110, 35 } },    // centre on centre
-        { J::left | J::top, J::right | J::bottom, { -50, 0 }, { 0, 0 } },  // kept from leaving at the top-left
-        { J::right | J::bottom, J::left | J::top, { 500, 500 }, { 540, 350 } }, // pushed back inside
+        {J::left | J::top, J::left | J::top, {}, {100, 50}},
+        {J::left | J::bottom, J::left | J::top, {}, {100, 70}},           // below the anchor
+        {J::right | J::top, J::left | J::top, {5, 0}, {185, 50}},         // beside it, with an offset
+        {FrontWindow::centred, FrontWindow::centred, {}, {110, 35}},      // centre on centre
+        {J::left | J::top, J::right | J::bottom, {-50, 0}, {0, 0}},       // kept from leaving at the top-left
+        {J::right | J::bottom, J::left | J::top, {500, 500}, {540, 350}}, // pushed back inside
     };
 
     for (const auto& c : cases)
@@ -125,12 +125,12 @@ TEST_F (FrontWindowTest, ClosingAMiddleWindowClosesThoseAboveFirstWithTheirCallb
     RecordingCaller caller;
     Panel a (50, 50), b (50, 50), c (50, 50), d (50, 50);
 
-    for (auto* w : { &a, &b, &c, &d })
+    for (auto* w : {&a, &b, &c, &d})
         host.show (&caller, *w, FrontWindow::alertLayer);
 
     host.close (b);
 
-    EXPECT_EQ (caller.closed, (std::vector<juce::Component*> { &d, &c, &b }));
+    EXPECT_EQ (caller.closed, (std::vector<juce::Component*>{&d, &c, &b}));
     EXPECT_TRUE (host.isShown (a));
     EXPECT_FALSE (host.isShown (b));
     EXPECT_FALSE (c.isVisible());
@@ -163,7 +163,7 @@ TEST_F (FrontWindowTest, OutsidePressesCloseTransientWindowsButNeverModalOnes)
     host.close (alert);
     host.ownerPressed (&skinControl); // on the skin: the panel closes
     EXPECT_FALSE (host.isShown (info));
-    EXPECT_EQ (caller.closed, (std::vector<juce::Component*> { &alert, &info }));
+    EXPECT_EQ (caller.closed, (std::vector<juce::Component*>{&alert, &info}));
 }
 
 TEST_F (FrontWindowTest, ANewTransientWindowReplacesTheTransientOnTop)
@@ -202,7 +202,7 @@ TEST_F (FrontWindowTest, HiddenWindowsLeaveWithTheirCallbackAndDeletedOnesSilent
 
     hidden.setVisible (false);
     EXPECT_EQ (host.getNumShown(), 0);
-    EXPECT_EQ (caller.closed, (std::vector<juce::Component*> { &hidden }));
+    EXPECT_EQ (caller.closed, (std::vector<juce::Component*>{&hidden}));
     EXPECT_EQ (host.getCover().getParentComponent(), nullptr);
 }
 
@@ -242,7 +242,7 @@ TEST_F (FrontWindowTest, ModalComponentCentresInTheDesktopAreaAndDismissesOnCove
     EXPECT_EQ (modal.getCoveringWindow().getBounds(), host.getLocalBounds());
     EXPECT_EQ (modal.getPosition(), juce::Point<int> (250, 170));
 
-    modal.showAt ({ 5, 25 }, button);
+    modal.showAt ({5, 25}, button);
     EXPECT_EQ (modal.getPlacementMode(), ModalComponent::atPosition);
     EXPECT_EQ (modal.getPosition(), juce::Point<int> (15, 35));
 

@@ -6,43 +6,43 @@
 
 namespace
 {
-    struct Event
+struct Event
+{
+    int listener;
+    int id;
+    juce::String text;
+    bool dismissed;
+};
+
+struct RecordingListener : PopupMenuEx::Listener
+{
+    RecordingListener (std::vector<Event>& l, int n)
+        : log (l)
+        , number (n)
     {
-        int listener;
-        int id;
-        juce::String text;
-        bool dismissed;
-    };
-
-    struct RecordingListener : PopupMenuEx::Listener
-    {
-        RecordingListener (std::vector<Event>& l, int n)
-            : log (l)
-            , number (n)
-        {
-        }
-        void itemChosen (PopupMenuEx&, int id, const juce::String& text) override
-        {
-            log.push_back ({ number, id, text, false });
-        }
-        void menuDismissed (PopupMenuEx&) override { log.push_back ({ number, 0, {}, true }); }
-        std::vector<Event>& log;
-        int number;
-    };
-
-    std::unique_ptr<PopupMenuEx> makeSubMenu (std::initializer_list<bool> enabledFlags, int firstId)
-    {
-        auto menu = std::make_unique<PopupMenuEx>();
-
-        for (auto enabled : enabledFlags)
-        {
-            menu->addItem (firstId, "Item " + juce::String (firstId), enabled);
-            ++firstId;
-        }
-
-        return menu;
     }
+    void itemChosen (PopupMenuEx&, int id, const juce::String& text) override
+    {
+        log.push_back ({number, id, text, false});
+    }
+    void menuDismissed (PopupMenuEx&) override { log.push_back ({number, 0, {}, true}); }
+    std::vector<Event>& log;
+    int number;
+};
+
+std::unique_ptr<PopupMenuEx> makeSubMenu (std::initializer_list<bool> enabledFlags, int firstId)
+{
+    auto menu = std::make_unique<PopupMenuEx>();
+
+    for (auto enabled : enabledFlags)
+    {
+        menu->addItem (firstId, "Item " + juce::String (firstId), enabled);
+        ++firstId;
+    }
+
+    return menu;
 }
+} // namespace
 
 class PopupMenuTest : public guitest::GuiTest
 {
@@ -69,11 +69,11 @@ TEST_F (PopupMenuTest, SubMenuWithOnlyDisabledItemsIsDisabledAndTicksRollUp)
 {
     PopupMenuEx menu;
     menu.addItem (1, "One");
-    menu.addSubMenu ("All disabled", makeSubMenu ({ false, false }, 10));
-    menu.addSubMenu ("Mixed", makeSubMenu ({ false, true }, 20));
+    menu.addSubMenu ("All disabled", makeSubMenu ({false, false}, 10));
+    menu.addSubMenu ("Mixed", makeSubMenu ({false, true}, 20));
 
     auto nested = std::make_unique<PopupMenuEx>();
-    nested->addSubMenu ("Inner", makeSubMenu ({ false }, 30));
+    nested->addSubMenu ("Inner", makeSubMenu ({false}, 30));
     menu.addSubMenu ("Nested disabled", std::move (nested));
 
     EXPECT_FALSE (menu.getItem (1).isActive());
@@ -131,8 +131,8 @@ TEST_F (PopupMenuTest, SubMenuOpensAfterTheHoverDelayOrAtOnceWhenClickedAndOnThe
 {
     PopupMenuEx menu;
     menu.addItem (1, "Plain");
-    menu.addSubMenu ("More", makeSubMenu ({ true, true }, 10));
-    menu.addSubMenu ("Nothing", makeSubMenu ({ false }, 20));
+    menu.addSubMenu ("More", makeSubMenu ({true, true}, 10));
+    menu.addSubMenu ("Nothing", makeSubMenu ({false}, 20));
     menu.showAt (target);
 
     auto& component = *menu.getComponent();
@@ -175,7 +175,7 @@ TEST_F (PopupMenuTest, ChoiceReachesListenersAsynchronouslyNewestFirst)
     PopupMenuEx menu;
     menu.addItem (7, "Seven");
     menu.addItem (8, "Eight", false);
-    menu.addSubMenu ("Sub", makeSubMenu ({ true }, 40));
+    menu.addSubMenu ("Sub", makeSubMenu ({true}, 40));
     menu.addListener (&first);
     menu.addListener (&second);
 
@@ -228,8 +228,20 @@ TEST_F (PopupMenuTest, PressOnTheCoveringWindowDismissesAndAListenerMayDeleteThe
 
     auto& cover = deleter.menu->getComponent()->getCoveringWindow();
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const juce::MouseEvent press (source, { 300.0f, 250.0f }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &cover, &cover,
-                                  juce::Time::getCurrentTime(), { 300.0f, 250.0f }, juce::Time::getCurrentTime(), 1,
+    const juce::MouseEvent press (source,
+                                  {300.0f, 250.0f},
+                                  {},
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  &cover,
+                                  &cover,
+                                  juce::Time::getCurrentTime(),
+                                  {300.0f, 250.0f},
+                                  juce::Time::getCurrentTime(),
+                                  1,
                                   false);
     cover.mouseDown (press);
 

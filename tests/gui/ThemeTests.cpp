@@ -10,37 +10,37 @@ using guitest::coloursNear;
 
 namespace
 {
-    struct RecordingListener : GlobalGuiTheme::Listener
+struct RecordingListener : GlobalGuiTheme::Listener
+{
+    RecordingListener (std::vector<int>& l, int i)
+        : log (l)
+        , id (i)
     {
-        RecordingListener (std::vector<int>& l, int i)
-            : log (l)
-            , id (i)
-        {
-        }
-        void themeChanged() override { log.push_back (id); }
-        std::vector<int>& log;
-        int id;
-    };
-
-    juce::Colour iconPixel (const juce::Drawable& icon)
-    {
-        juce::Image image (juce::Image::ARGB, 28, 28, true);
-        {
-            juce::Graphics g (image);
-            icon.drawWithin (g, { 0.0f, 0.0f, 28.0f, 28.0f }, juce::RectanglePlacement::centred, 1.0f);
-        }
-
-        // The most opaque pixel is inside a stroke, free of anti-aliasing.
-        auto best = juce::Colour();
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() > best.getAlpha())
-                    best = image.getPixelAt (x, y);
-
-        return best;
     }
+    void themeChanged() override { log.push_back (id); }
+    std::vector<int>& log;
+    int id;
+};
+
+juce::Colour iconPixel (const juce::Drawable& icon)
+{
+    juce::Image image (juce::Image::ARGB, 28, 28, true);
+    {
+        juce::Graphics g (image);
+        icon.drawWithin (g, {0.0f, 0.0f, 28.0f, 28.0f}, juce::RectanglePlacement::centred, 1.0f);
+    }
+
+    // The most opaque pixel is inside a stroke, free of anti-aliasing.
+    auto best = juce::Colour();
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > best.getAlpha())
+                best = image.getPixelAt (x, y);
+
+    return best;
 }
+} // namespace
 
 class ThemeTest : public guitest::GuiTest
 {
@@ -55,10 +55,18 @@ TEST_F (ThemeTest, PaletteColumnsHoldTheDocumentedColours)
     };
 
     const Row rows[] = {
-        { 0, 0xFF000000, 0xFFBBBBBB },  { 1, 0xFF7D7D7D, 0xFF878787 },  { 4, 0xFFF25E0D, 0xFFF25E0D },
-        { 5, 0xFF871D1D, 0xFFF06464 },  { 8, 0xFF514747, 0xFF998C8C },  { 9, 0xFFC9C9C9, 0xFF5E5E5E },
-        { 10, 0xFF000000, 0xFF000000 }, { 12, 0xFFFFFFFF, 0xFF494949 }, { 15, 0xFF6E6E6E, 0xFF979797 },
-        { 22, 0xFF252525, 0xFFE9E9E9 }, { 27, 0xFFF2AF0D, 0xFFB6730A }, { 28, 0xFFD3D3D3, 0xFF5E5E5E },
+        {0, 0xFF000000, 0xFFBBBBBB},
+        {1, 0xFF7D7D7D, 0xFF878787},
+        {4, 0xFFF25E0D, 0xFFF25E0D},
+        {5, 0xFF871D1D, 0xFFF06464},
+        {8, 0xFF514747, 0xFF998C8C},
+        {9, 0xFFC9C9C9, 0xFF5E5E5E},
+        {10, 0xFF000000, 0xFF000000},
+        {12, 0xFFFFFFFF, 0xFF494949},
+        {15, 0xFF6E6E6E, 0xFF979797},
+        {22, 0xFF252525, 0xFFE9E9E9},
+        {27, 0xFFF2AF0D, 0xFFB6730A},
+        {28, 0xFFD3D3D3, 0xFF5E5E5E},
     };
 
     for (const auto& row : rows)
@@ -68,7 +76,7 @@ TEST_F (ThemeTest, PaletteColumnsHoldTheDocumentedColours)
     }
 
     // Slots 16, 18 and 24 repeat slots 3, 4 and 0 in both columns.
-    for (auto [copy, original] : { std::pair { 16, 3 }, { 18, 4 }, { 24, 0 } })
+    for (auto [copy, original] : {std::pair{16, 3}, {18, 4}, {24, 0}})
     {
         EXPECT_EQ (GlobalGuiTheme::getLightColour (copy), GlobalGuiTheme::getLightColour (original));
         EXPECT_EQ (GlobalGuiTheme::getDarkColour (copy), GlobalGuiTheme::getDarkColour (original));
@@ -88,7 +96,7 @@ TEST_F (ThemeTest, SwitchingByNameNotifiesNewestListenerFirstAndIgnoresUnknownNa
     theme->setTheme ("dark");
     EXPECT_TRUE (theme->isDark());
     EXPECT_EQ (theme->getColour (9), GlobalGuiTheme::getDarkColour (9));
-    EXPECT_EQ (log, (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ (log, (std::vector<int>{3, 2, 1}));
 
     log.clear();
     theme->setTheme ("Midnight");
@@ -100,7 +108,7 @@ TEST_F (ThemeTest, SwitchingByNameNotifiesNewestListenerFirstAndIgnoresUnknownNa
     theme->setTheme ({});
     EXPECT_FALSE (theme->isDark());
     EXPECT_EQ (theme->getColour (0), GlobalGuiTheme::getLightColour (0));
-    EXPECT_EQ (log, (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ (log, (std::vector<int>{3, 2, 1}));
 
     // The same name again does nothing; "." and "LIGHT" are Light names.
     log.clear();
@@ -121,7 +129,7 @@ TEST_F (ThemeTest, SwitchingByNameNotifiesNewestListenerFirstAndIgnoresUnknownNa
 
 TEST_F (ThemeTest, IconCopiesFollowSlotOne)
 {
-    for (auto icon : { GlobalGuiTheme::closeIcon, GlobalGuiTheme::searchIcon })
+    for (auto icon : {GlobalGuiTheme::closeIcon, GlobalGuiTheme::searchIcon})
     {
         EXPECT_TRUE (coloursNear (iconPixel (theme->getIcon (icon)), GlobalGuiTheme::getLightColour (1)));
         theme->setTheme ("Dark");
@@ -158,44 +166,45 @@ TEST_F (LookAndFeelTest, ThemedColourIdsFollowThePalette)
     };
 
     const Row rows[] = {
-        { (int) 0xF00A000, 8 },
-        { (int) 0xF00A001, 8 },
-        { (int) 0xF001000, 9 },
-        { (int) 0xF001001, 10 },
-        { (int) 0xE0000000u, 5 },
-        { (int) 0xF00A002, 0 },
-        { (int) 0xF00A004, 12 },
-        { juce::Label::textColourId, 0 },
-        { juce::TextEditor::backgroundColourId, 12 },
-        { juce::TextEditor::textColourId, 0 },
-        { juce::TextEditor::outlineColourId, 13 },
-        { juce::TextEditor::highlightColourId, 4 },
-        { juce::CaretComponent::caretColourId, 0 },
-        { juce::TextButton::buttonColourId, 7 },
-        { juce::TextButton::buttonOnColourId, 4 },
-        { juce::TextButton::textColourOnId, 5 },
-        { juce::TextButton::textColourOffId, 5 },
-        { juce::PopupMenu::backgroundColourId, 9 },
-        { juce::PopupMenu::highlightedBackgroundColourId, 4 },
-        { juce::PopupMenu::textColourId, 0 },
-        { (int) 0xF0009001u, 0 },
-        { juce::ScrollBar::thumbColourId, 15 },
+        {(int)0xF00A000, 8},
+        {(int)0xF00A001, 8},
+        {(int)0xF001000, 9},
+        {(int)0xF001001, 10},
+        {(int)0xE0000000u, 5},
+        {(int)0xF00A002, 0},
+        {(int)0xF00A004, 12},
+        {juce::Label::textColourId, 0},
+        {juce::TextEditor::backgroundColourId, 12},
+        {juce::TextEditor::textColourId, 0},
+        {juce::TextEditor::outlineColourId, 13},
+        {juce::TextEditor::highlightColourId, 4},
+        {juce::CaretComponent::caretColourId, 0},
+        {juce::TextButton::buttonColourId, 7},
+        {juce::TextButton::buttonOnColourId, 4},
+        {juce::TextButton::textColourOnId, 5},
+        {juce::TextButton::textColourOffId, 5},
+        {juce::PopupMenu::backgroundColourId, 9},
+        {juce::PopupMenu::highlightedBackgroundColourId, 4},
+        {juce::PopupMenu::textColourId, 0},
+        {(int)0xF0009001u, 0},
+        {juce::ScrollBar::thumbColourId, 15},
     };
 
     DefaultLookAndFeel lf;
 
-    for (auto dark : { false, true })
+    for (auto dark : {false, true})
     {
         theme->setTheme (dark ? "Dark" : "Light");
 
         for (const auto& row : rows)
         {
-            const auto expected = dark ? GlobalGuiTheme::getDarkColour (row.slot)
-                                       : GlobalGuiTheme::getLightColour (row.slot);
-            EXPECT_EQ (lf.findColour (row.id), expected) << std::hex << "id 0x" << row.id << (dark ? " dark" : " light");
+            const auto expected =
+                dark ? GlobalGuiTheme::getDarkColour (row.slot) : GlobalGuiTheme::getLightColour (row.slot);
+            EXPECT_EQ (lf.findColour (row.id), expected)
+                << std::hex << "id 0x" << row.id << (dark ? " dark" : " light");
         }
 
-        EXPECT_TRUE (lf.findColour ((int) 0xF00A005).isTransparent());
+        EXPECT_TRUE (lf.findColour ((int)0xF00A005).isTransparent());
         EXPECT_TRUE (lf.findColour (juce::Label::outlineColourId).isTransparent());
         EXPECT_TRUE (lf.findColour (juce::Label::backgroundColourId).isTransparent());
         EXPECT_EQ (lf.findColour (juce::TextEditor::highlightedTextColourId), juce::Colours::black);
@@ -205,19 +214,19 @@ TEST_F (LookAndFeelTest, ThemedColourIdsFollowThePalette)
 TEST_F (LookAndFeelTest, FixedColourIdsKeepTheirValuesAcrossThemes)
 {
     const std::pair<int, juce::uint32> rows[] = {
-        { juce::DirectoryContentsDisplayComponent::highlightColourId, 0xFFEB6E2A },
-        { 0x1001F00, 0x00000000 },
-        { 0x1001F02, 0xFFFFFFFF },
-        { 0xE000000, 0x99FF6C00 },
-        { 0xE000001, 0xFFFF6C00 },
-        { 0xF010000, 0xFFFFFFFF },
-        { juce::DrawableButton::backgroundColourId, 0xFFF0F0F0 },
-        { juce::TooltipWindow::outlineColourId, 0xFF444444 },
-        { 3, 0xFFFFFF00 },
-        { 0xF005000, 0xFF7C7C7C },
-        { 0xF003002, 0xFF5B5B5B },
-        { 0xF000000, 0xFFE3E3E3 },
-        { juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, 0x99FF6C00 },
+        {juce::DirectoryContentsDisplayComponent::highlightColourId, 0xFFEB6E2A},
+        {0x1001F00, 0x00000000},
+        {0x1001F02, 0xFFFFFFFF},
+        {0xE000000, 0x99FF6C00},
+        {0xE000001, 0xFFFF6C00},
+        {0xF010000, 0xFFFFFFFF},
+        {juce::DrawableButton::backgroundColourId, 0xFFF0F0F0},
+        {juce::TooltipWindow::outlineColourId, 0xFF444444},
+        {3, 0xFFFFFF00},
+        {0xF005000, 0xFF7C7C7C},
+        {0xF003002, 0xFF5B5B5B},
+        {0xF000000, 0xFFE3E3E3},
+        {juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, 0x99FF6C00},
     };
 
     DefaultLookAndFeel lf;
@@ -237,7 +246,7 @@ TEST_F (LookAndFeelTest, ButtonFontLeavesRoomForTheOutline)
     EXPECT_FLOAT_EQ (lf.getTextButtonFont (button, 27).getHeight(), 20.0f);
     EXPECT_EQ (lf.getTextButtonFont (button, 27).getTypefaceName(), "DejaVu Sans");
 
-    button.setColour ((int) 0xF00A000, juce::Colours::transparentBlack);
+    button.setColour ((int)0xF00A000, juce::Colours::transparentBlack);
     EXPECT_FLOAT_EQ (lf.getTextButtonFont (button, 25).getHeight(), 20.0f);
 
     button.setLookAndFeel (&dialogLf);
@@ -257,11 +266,11 @@ TEST_F (LookAndFeelTest, ButtonOutlineIsDrawnInItsColourAndLeftOutWhenTransparen
     EXPECT_TRUE (coloursNear (edge(), GlobalGuiTheme::getLightColour (8), 12));
 
     button.setToggleState (true, juce::dontSendNotification);
-    button.setColour ((int) 0xF00A001, juce::Colours::blue);
+    button.setColour ((int)0xF00A001, juce::Colours::blue);
     EXPECT_TRUE (coloursNear (edge(), juce::Colours::blue, 12));
 
     button.setToggleState (false, juce::dontSendNotification);
-    button.setColour ((int) 0xF00A000, juce::Colours::transparentBlack);
+    button.setColour ((int)0xF00A000, juce::Colours::transparentBlack);
     EXPECT_FALSE (coloursNear (edge(), GlobalGuiTheme::getLightColour (8), 40));
 
     button.setLookAndFeel (nullptr);
@@ -308,7 +317,7 @@ TEST_F (LookAndFeelTest, HorizontalSliderDrawsAGreyBarAndNarrowThumb)
     EXPECT_TRUE (coloursNear (image.getPixelAt (40, 15), juce::Colour (0xFF808080)));
     EXPECT_TRUE (image.getPixelAt (40, 10).isTransparent());
     // The thumb spans the slider's height at the value's position.
-    const auto thumbX = (int) slider.getPositionOfValue (1.0);
+    const auto thumbX = (int)slider.getPositionOfValue (1.0);
     EXPECT_FALSE (image.getPixelAt (thumbX - 1, 2).isTransparent());
 
     slider.setLookAndFeel (nullptr);

@@ -10,12 +10,12 @@ using guitest::coloursNear;
 
 namespace
 {
-    struct SizedWindow : WindowComponent
-    {
-        juce::Rectangle<int> content;
-        juce::Rectangle<int> getContentSize() override { return content; }
-    };
-}
+struct SizedWindow : WindowComponent
+{
+    juce::Rectangle<int> content;
+    juce::Rectangle<int> getContentSize() override { return content; }
+};
+} // namespace
 
 class WindowFrameTest : public guitest::GuiTest
 {
@@ -40,14 +40,14 @@ TEST_F (WindowFrameTest, LayoutPlacesContentTitleAndCloseButton)
 TEST_F (WindowFrameTest, FitsAroundItsContentButNeverBelowTheMinimum)
 {
     SizedWindow window;
-    window.content = { 0, 0, 300, 100 };
+    window.content = {0, 0, 300, 100};
     window.fitToContent();
     EXPECT_EQ (window.getWidth(), 300 + 2 * 3 + 20);
     EXPECT_EQ (window.getHeight(), 100 + 34 + 3 + 20);
     EXPECT_EQ (window.getContentBounds().getWidth(), 300);
     EXPECT_EQ (window.getContentBounds().getHeight(), 100);
 
-    window.content = { 0, 0, 10, 10 };
+    window.content = {0, 0, 10, 10};
     window.fitToContent();
     EXPECT_EQ (window.getBounds().getWidth(), 250);
     EXPECT_EQ (window.getBounds().getHeight(), 80);
@@ -60,15 +60,15 @@ TEST_F (WindowFrameTest, FramePixelsUseTheWindowColoursInBothThemes)
     host.addAndMakeVisible (window);
     window.setBounds (0, 0, 300, 200);
 
-    for (auto dark : { false, true })
+    for (auto dark : {false, true})
     {
         theme->setTheme (dark ? "Dark" : "Light");
         const auto background = dark ? GlobalGuiTheme::getDarkColour (9) : GlobalGuiTheme::getLightColour (9);
         const auto frame = dark ? GlobalGuiTheme::getDarkColour (10) : GlobalGuiTheme::getLightColour (10);
         const auto image = guitest::render (window);
 
-        EXPECT_EQ (image.getPixelAt (150, 2), frame);   // title bar, above the title text
-        EXPECT_EQ (image.getPixelAt (150, 33), frame);  // title bar's last row
+        EXPECT_EQ (image.getPixelAt (150, 2), frame);  // title bar, above the title text
+        EXPECT_EQ (image.getPixelAt (150, 33), frame); // title bar's last row
         EXPECT_EQ (image.getPixelAt (150, 34), background);
         EXPECT_EQ (image.getPixelAt (1, 100), frame);   // left border
         EXPECT_EQ (image.getPixelAt (298, 100), frame); // right border
@@ -135,7 +135,7 @@ TEST_F (SmallWidgetTest, TextEditorExTakesEditFieldColoursAndFadesWhenDisabled)
     EXPECT_EQ (editor.findColour (juce::TextEditor::textColourId).getAlpha(), 0x80);
 
     editor.setEnabled (true);
-    editor.setColour ((int) 0xF00A004, juce::Colours::yellow);
+    editor.setColour ((int)0xF00A004, juce::Colours::yellow);
     EXPECT_EQ (editor.findColour (juce::TextEditor::backgroundColourId), juce::Colours::yellow);
 
     editor.setFontHeight (22.0f);
@@ -148,7 +148,7 @@ TEST_F (SmallWidgetTest, HorizontalLineIsOnePixelInSlotThree)
     line.setWidth (100);
     EXPECT_EQ (line.getHeight(), 11);
 
-    for (auto dark : { false, true })
+    for (auto dark : {false, true})
     {
         theme->setTheme (dark ? "Dark" : "Light");
         const auto image = guitest::render (line);
@@ -191,7 +191,7 @@ TEST_F (SmallWidgetTest, ScaledGuiScalesBoundsAndWidths)
     scaled.scale = 2.0f;
 
     juce::Component component;
-    scaled.setBoundsScaled (component, { 100, 50, 301, 200 });
+    scaled.setBoundsScaled (component, {100, 50, 301, 200});
     EXPECT_EQ (component.getBounds(), juce::Rectangle<int> (50, 25, 150, 100));
     EXPECT_EQ (component.getBoundsInParent(), juce::Rectangle<int> (100, 50, 300, 200));
     EXPECT_EQ (scaled.scaledCeil (component), 300);

@@ -5,27 +5,47 @@
 
 namespace
 {
-    const char* const sceneNames[] = { "message", "confirm", "choice",  "countdown", "name",  "name-error",
-                                       "name-filter", "menu", "submenu", "panel",     "frame", "widgets" };
+const char* const sceneNames[] = {"message",
+                                  "confirm",
+                                  "choice",
+                                  "countdown",
+                                  "name",
+                                  "name-error",
+                                  "name-filter",
+                                  "menu",
+                                  "submenu",
+                                  "panel",
+                                  "frame",
+                                  "widgets"};
 
-    const char* const sceneLabels[] = { "Message", "Confirm", "Choice",  "Countdown", "Name",  "Name error",
-                                        "Name filter", "Menu", "Submenu", "Panel",     "Frame", "Widgets" };
+const char* const sceneLabels[] = {"Message",
+                                   "Confirm",
+                                   "Choice",
+                                   "Countdown",
+                                   "Name",
+                                   "Name error",
+                                   "Name filter",
+                                   "Menu",
+                                   "Submenu",
+                                   "Panel",
+                                   "Frame",
+                                   "Widgets"};
 
-    enum MenuIds
-    {
-        draftId = 1,
-        normalId,
-        highId,
-        size800Id = 10,
-        size1000Id,
-        size1200Id,
-        scale100Id = 20,
-        scale150Id,
-        scale200Id,
-        aboutId = 30,
-        exportId
-    };
-}
+enum MenuIds
+{
+    draftId = 1,
+    normalId,
+    highId,
+    size800Id = 10,
+    size1000Id,
+    size1200Id,
+    scale100Id = 20,
+    scale150Id,
+    scale200Id,
+    aboutId = 30,
+    exportId
+};
+} // namespace
 
 /** A transient panel like the parameter info panel: a name, a value, a separator and two buttons. */
 class GalleryComponent::InfoPanel : public juce::Component
@@ -47,8 +67,8 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        g.fillAll (findColour ((int) 0xF001000));
-        g.setColour (findColour ((int) 0xF001001));
+        g.fillAll (findColour ((int)0xF001000));
+        g.setColour (findColour ((int)0xF001001));
         g.drawRect (getLocalBounds());
     }
 
@@ -67,7 +87,7 @@ private:
     MultiLineText name;
     juce::Label value;
     HorizontalLine line;
-    juce::TextButton learn { "Learn" }, clear { "Clear" };
+    juce::TextButton learn{"Learn"}, clear{"Clear"};
 };
 
 /** A plain window frame with a little text in its content area. */
@@ -102,7 +122,7 @@ GalleryComponent::GalleryComponent()
 {
     setLookAndFeel (&lookAndFeel);
 
-    for (int i = 0; i < (int) std::size (sceneNames); ++i)
+    for (int i = 0; i < (int)std::size (sceneNames); ++i)
     {
         auto* button = sceneButtons.add (new juce::TextButton (sceneLabels[i]));
         const juce::String scene (sceneNames[i]);
@@ -154,13 +174,10 @@ GalleryComponent::~GalleryComponent()
 
 juce::StringArray GalleryComponent::getSceneNames()
 {
-    return juce::StringArray (sceneNames, (int) std::size (sceneNames));
+    return juce::StringArray (sceneNames, (int)std::size (sceneNames));
 }
 
-void GalleryComponent::setTheme (const juce::String& name)
-{
-    theme->setTheme (name);
-}
+void GalleryComponent::setTheme (const juce::String& name) { theme->setTheme (name); }
 
 void GalleryComponent::themeChanged()
 {
@@ -171,10 +188,7 @@ void GalleryComponent::themeChanged()
     repaint();
 }
 
-void GalleryComponent::setStatus (const juce::String& text)
-{
-    status.setText (text, juce::dontSendNotification);
-}
+void GalleryComponent::setStatus (const juce::String& text) { status.setText (text, juce::dontSendNotification); }
 
 void GalleryComponent::paint (juce::Graphics& g)
 {
@@ -195,7 +209,7 @@ void GalleryComponent::paint (juce::Graphics& g)
 
     // A stand-in for a skin's panel behind the sample widgets.
     g.setColour (theme->getColour (28));
-    g.fillRoundedRectangle (juce::Rectangle<float> (200.0f, 64.0f, (float) getWidth() - 220.0f, 300.0f), 6.0f);
+    g.fillRoundedRectangle (juce::Rectangle<float> (200.0f, 64.0f, (float)getWidth() - 220.0f, 300.0f), 6.0f);
 }
 
 void GalleryComponent::resized()
@@ -274,7 +288,7 @@ void GalleryComponent::showMenu (bool openSubMenu)
 
     if (auto* root = component->getLevel (0))
     {
-        if (! openSubMenu)
+        if (!openSubMenu)
         {
             component->itemHovered (*root, 0);
             component->stopTimer();
@@ -296,19 +310,21 @@ void GalleryComponent::showMenu (bool openSubMenu)
 
 bool GalleryComponent::openScene (const juce::String& name)
 {
-    const auto file = juce::StringArray { "My Preset", "Init", "Default" };
+    const auto file = juce::StringArray{"My Preset", "Init", "Default"};
 
     if (name == "message")
     {
         alert.reset();
-        alert = Q7R::AlertWindow::showMessage (
-            this, "Preset saved", "The preset \"Warm Tape Echo\" was saved in the user folder.");
+        alert = Q7R::AlertWindow::showMessage (this,
+                                               "Preset saved",
+                                               "The preset \"Warm Tape Echo\" was saved in the user folder.");
     }
     else if (name == "confirm")
     {
         alert.reset();
-        alert = Q7R::AlertWindow::showConfirmation (
-            this, "Delete preset", "Delete the preset \"Warm Tape Echo\"? This cannot be undone.");
+        alert = Q7R::AlertWindow::showConfirmation (this,
+                                                    "Delete preset",
+                                                    "Delete the preset \"Warm Tape Echo\"? This cannot be undone.");
     }
     else if (name == "choice")
     {
@@ -316,11 +332,11 @@ bool GalleryComponent::openScene (const juce::String& name)
         alert = Q7R::AlertWindow::showAlert (this,
                                              "Preset exists",
                                              "A preset named \"Warm Tape Echo\" already exists in this folder.",
-                                             { Q7R::AlertWindow::overwriteId,
-                                               Q7R::AlertWindow::renameId,
-                                               Q7R::AlertWindow::skipId,
-                                               Q7R::AlertWindow::cancelId,
-                                               Q7R::AlertWindow::endOfIds },
+                                             {Q7R::AlertWindow::overwriteId,
+                                              Q7R::AlertWindow::renameId,
+                                              Q7R::AlertWindow::skipId,
+                                              Q7R::AlertWindow::cancelId,
+                                              Q7R::AlertWindow::endOfIds},
                                              Q7R::AlertWindow::cancelId,
                                              Q7R::AlertWindow::renameId);
     }
@@ -374,7 +390,7 @@ bool GalleryComponent::openScene (const juce::String& name)
                 anchor,
                 juce::Justification::right | juce::Justification::top,
                 juce::Justification::left | juce::Justification::top,
-                { 8, 0 },
+                {8, 0},
                 FrontWindow::transientLayer);
     }
     else if (name == "frame")
@@ -429,7 +445,4 @@ void GalleryComponent::itemChosen (PopupMenuEx& chosenMenu, int id, const juce::
         chosenMenu.findItem (id)->parent->setItemTicked (id, true, true);
 }
 
-void GalleryComponent::menuDismissed (PopupMenuEx&)
-{
-    setStatus ("Menu dismissed");
-}
+void GalleryComponent::menuDismissed (PopupMenuEx&) { setStatus ("Menu dismissed"); }

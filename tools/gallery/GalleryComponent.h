@@ -58,7 +58,7 @@ private:
     DefaultLookAndFeel lookAndFeel;
 
     juce::OwnedArray<juce::TextButton> sceneButtons;
-    juce::TextButton themeButton { "Dark theme" };
+    juce::TextButton themeButton{"Dark theme"};
     juce::Label status;
 
     // Framework widgets, to be seen in both themes.
@@ -66,9 +66,9 @@ private:
     TextEditorEx sampleEditor;
     HorizontalLine sampleLine;
     Icon sampleIcon;
-    juce::Slider sampleSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
-    juce::TextButton sampleToggle { "Toggle" };
-    juce::TextButton disabledButton { "Disabled" };
+    juce::Slider sampleSlider{juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight};
+    juce::TextButton sampleToggle{"Toggle"};
+    juce::TextButton disabledButton{"Disabled"};
 
     // At most one window of each purpose; a new one replaces the previous one.
     std::unique_ptr<Q7R::AlertWindow> alert;

@@ -37,7 +37,7 @@ public:
         gallery->setTheme (valueOf ("--theme"));
         scene = valueOf ("--scene");
 
-        if (scene.isNotEmpty() && ! GalleryComponent::getSceneNames().contains (scene))
+        if (scene.isNotEmpty() && !GalleryComponent::getSceneNames().contains (scene))
         {
             std::cerr << "unknown scene: " << scene << std::endl;
             setApplicationReturnValue (1);
