@@ -164,6 +164,7 @@ bool AlertWindow::show()
     auto* host = parent != nullptr ? parent.getComponent() : dynamic_cast<juce::Component*> (caller);
     jassert (host != nullptr); // a window needs a parent, or a caller that is a component
 
+    finished = false;
     ScaledGUI::getInstance()->applyTo (*this);
     fitToContent();
 
@@ -302,6 +303,11 @@ void AlertWindow::pressButton (int resultId) { finish (resultId); }
 
 void AlertWindow::finish (int resultId)
 {
+    // The caller hears of the end once, however many presses arrive before it deletes the window.
+    if (finished)
+        return;
+
+    finished = true;
     cancelPendingUpdate();
 
     auto* frontWindow = FrontWindow::find (getParentComponent());

@@ -157,6 +157,7 @@ private:
     juce::Array<int> resultIds;
     juce::TextButton* defaultButton = nullptr;
     juce::TextButton* escapeButton = nullptr;
+    bool finished = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlertWindow)
 };

@@ -200,13 +200,17 @@ TEST_F (AlertWindowTest, TimeLimitedAlertCountsDownAndAnswersCancelAfterFifteenT
     EXPECT_EQ (host.getNumShown(), 0);
 }
 
-TEST_F (AlertWindowTest, PressingABeforeTheEndStopsTheCountDown)
+TEST_F (AlertWindowTest, PressingAButtonStopsTheCountDownAndEndsTheWindowOnce)
 {
-    Q7R::TimeLimitedAlert alert (nullptr, "Keep?", "Reverting in", 5, &host);
+    Q7R::TimeLimitedAlert alert (&caller, "Keep?", "Reverting in", 5, &host);
     alert.show();
     alert.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    alert.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    alert.timerCallback();
+
     EXPECT_FALSE (alert.isTimerRunning());
     EXPECT_FALSE (host.isShown (alert));
+    EXPECT_EQ (caller.results, (std::vector<int>{3}));
 }
 
 //==============================================================================
