@@ -212,7 +212,9 @@ TEST (RenderHostEquality, VST3AndLV2ShowTheHostParameters)
             const auto name = expected[i]->getName (256);
 
             if (juce::String (formatCase.name) == "VST3")
+            {
                 EXPECT_EQ (hosted[i]->getName (256), name) << "host slot " << i;
+            }
 
             auto found = hostedByName.find (name);
 
