@@ -61,6 +61,16 @@ struct HalfBandStage
         return (a.y0 + b.y0) * 0.5f;
     }
 
+    bool isClear() const noexcept
+    {
+        const auto clearBranch = [] (const Branch& branch)
+        {
+            return branch.x0 == 0.0f && branch.x1 == 0.0f && branch.x2 == 0.0f && branch.y0 == 0.0f && branch.y1 == 0.0f
+                   && branch.y2 == 0.0f;
+        };
+        return clearBranch (a) && clearBranch (b);
+    }
+
     /** Clears the histories; the phase is kept. */
     void clear() noexcept
     {
@@ -126,6 +136,16 @@ public:
     float getK() const noexcept { return k; }
     float getOffsetDecay() const noexcept { return offsetDecay; }
     float getModeOffset (int channel) const noexcept { return modeOffset[channel]; }
+
+    bool isStateZero() const noexcept
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            if (integrator1[channel] != 0.0f || integrator2[channel] != 0.0f || lastOutput[channel] != 0.0f
+                || modeOffset[channel] != 0.0f)
+                return false;
+
+        return true;
+    }
 
     static constexpr float oversampling = 4.0f;
 
@@ -224,6 +244,17 @@ public:
     }
 
     const StateVariableFilter& getStateVariableFilter() const noexcept { return svf; }
+
+    /** True when every stage history and the filter state are zero, as after a clear. */
+    bool isStateZero() const noexcept
+    {
+        for (const auto* stages : {up1, up2, down1, down2})
+            for (int channel = 0; channel < 2; ++channel)
+                if (!stages[channel].isClear())
+                    return false;
+
+        return svf.isStateZero();
+    }
 
 private:
     void clearStages() noexcept
