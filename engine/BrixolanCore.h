@@ -40,9 +40,9 @@ public:
     const float* getTapBuffer (int tap, int channel) const noexcept;
     float getOutputGain() const noexcept { return outputGain; }
     float getMix() const noexcept { return mix; }
-    int getTapMultiple (int tap) const noexcept { return tapMultiples[(size_t)tap]; }
-    const BrixolanDelayCore& getFeedbackLine (int tap) const noexcept { return *feedbackLines[(size_t)tap]; }
-    const BrixolanPreDelayCore& getPositionLine (int tap) const noexcept { return *positionLines[(size_t)tap]; }
+    int getTapMultiple (int tap) const noexcept { return tapMultiples[(size_t) tap]; }
+    const BrixolanDelayCore& getFeedbackLine (int tap) const noexcept { return *feedbackLines[(size_t) tap]; }
+    const BrixolanPreDelayCore& getPositionLine (int tap) const noexcept { return *positionLines[(size_t) tap]; }
 
 private:
     struct TapLevel
@@ -55,6 +55,7 @@ private:
     void setTapDelay (int tap);
     void placeTaps();
     void sizeWorkBuffers (int blockSize);
+    void updateMeters (const float* left, const float* right, int count) noexcept;
     void processChunk (
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
 
@@ -82,6 +83,8 @@ private:
     float meterPeakLeft = 0.0f;
     float meterPeakRight = 0.0f;
     int bufferLength = 0;
+    std::vector<float> mixLeft; // the taps' sum for one block
+    std::vector<float> mixRight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanCore)
 };

@@ -67,8 +67,8 @@ void BrixolanDelayCore::setQuality (int index) noexcept
 template <int taps>
 float BrixolanDelayCore::readSinc (const float* buffer, const float* coefficients, double position) const noexcept
 {
-    int index = (int)position;
-    const int phase = (int)((position - index) * InterpolationTable::phases);
+    int index = (int) position;
+    const int phase = (int) ((position - index) * InterpolationTable::phases);
 
     // While the delay is shorter than the kernel (the smoothers rising from 0), the kernel would run past the
     // buffer's end; the guard zone holds the ring's continuation, so the same read starts one ring earlier.
@@ -80,8 +80,8 @@ float BrixolanDelayCore::readSinc (const float* buffer, const float* coefficient
 
 float BrixolanDelayCore::readLinearAt (const float* buffer, double position) const noexcept
 {
-    int index = (int)position;
-    const float fraction = (float)(position - index);
+    int index = (int) position;
+    const float fraction = (float) (position - index);
 
     if (index > maxSamples + guardSize - 2)
         index -= maxSamples;
@@ -91,6 +91,26 @@ float BrixolanDelayCore::readLinearAt (const float* buffer, double position) con
 
 void BrixolanDelayCore::process (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
+{
+    process (inLeft, inRight, outLeft, outRight, count, bypassed, findPeak (inLeft, count), findPeak (inRight, count));
+}
+
+bool BrixolanDelayCore::isSilentStateSettled() const noexcept
+{
+    return delaySmoother1.getTarget (0) == delaySamplesLeft && delaySmoother1.getTarget (1) == delaySamplesRight
+           && delaySmoother1.isSettled() && delaySmoother2.getTarget (0) == delaySmoother1.getCurrent (0)
+           && delaySmoother2.getTarget (1) == delaySmoother1.getCurrent (1) && delaySmoother2.isSettled()
+           && controls.isSettled();
+}
+
+void BrixolanDelayCore::process (const float* inLeft,
+                                 const float* inRight,
+                                 float* outLeft,
+                                 float* outRight,
+                                 int count,
+                                 bool bypassed,
+                                 float inputPeakLeft,
+                                 float inputPeakRight)
 {
     if (bypassed)
     {
@@ -107,12 +127,17 @@ void BrixolanDelayCore::process (
             advance();
         }
 
+        markRingWritten();
         lastLeft = lastRight = 0.0f;
+        outputPeakLeft = findPeak (outLeft, count);
+        outputPeakRight = findPeak (outRight, count);
         return;
     }
 
-    for (int i = 0; i < count; ++i)
-        activity.check (inLeft[i] * inputSwitch, inRight[i] * inputSwitch);
+    // |x * s| is |x| * |s| correctly rounded, and rounding keeps order, so the block's largest input decides
+    // whether any single sample times the switch exceeds the threshold.
+    const float switchGain = std::abs (inputSwitch);
+    activity.check (inputPeakLeft * switchGain, inputPeakRight * switchGain);
 
     controls.setTarget (0, inputSwitch);
     controls.setTarget (1, feedbackGain);
@@ -121,43 +146,92 @@ void BrixolanDelayCore::process (
 
     if (!activity.isActive())
     {
-        for (int i = 0; i < count; ++i)
+        // The smoothers keep gliding while silent; once a tick changes nothing, the remaining ticks are skipped.
+        for (int i = 0; i < count && !isSilentStateSettled(); ++i)
         {
             tickDelaySmoothers();
             controls.tick();
-            write (0.0f, 0.0f);
-            outLeft[i] = 0.0f;
-            outRight[i] = 0.0f;
-            advance();
         }
 
+        writeZeros (count);
+        std::fill (outLeft, outLeft + count, 0.0f);
+        std::fill (outRight, outRight + count, 0.0f);
+        outputPeakLeft = outputPeakRight = 0.0f;
         return;
     }
 
-    switch (quality)
+    markRingWritten();
+
+    // Without feedback gain for the whole block the echo is exactly 0, so only the last read (the next block's
+    // feedback source) is needed.
+    const bool feedbackClosed = controls.getCurrent (1) == 0.0f && controls.getTarget (1) == 0.0f;
+
+    switch ((quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0))
     {
-        case normal:
-            processActive<normal> (inLeft, inRight, outLeft, outRight, count);
+        case normal * 2:
+            processActive<normal, true> (inLeft, inRight, outLeft, outRight, count);
             break;
-        case high:
-            processActive<high> (inLeft, inRight, outLeft, outRight, count);
+        case normal * 2 + 1:
+            processActive<normal, false> (inLeft, inRight, outLeft, outRight, count);
             break;
-        case ultra:
-            processActive<ultra> (inLeft, inRight, outLeft, outRight, count);
+        case high * 2:
+            processActive<high, true> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case high * 2 + 1:
+            processActive<high, false> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case ultra * 2:
+            processActive<ultra, true> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case ultra * 2 + 1:
+            processActive<ultra, false> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case draft * 2 + 1:
+            processActive<draft, false> (inLeft, inRight, outLeft, outRight, count);
             break;
         default:
-            processActive<draft> (inLeft, inRight, outLeft, outRight, count);
+            processActive<draft, true> (inLeft, inRight, outLeft, outRight, count);
             break;
     }
 }
 
 template <int readQuality>
+void BrixolanDelayCore::readBoth (const float* leftBuffer,
+                                  const float* rightBuffer,
+                                  double readLeft,
+                                  double readRight) noexcept
+{
+    if constexpr (readQuality == normal)
+    {
+        lastLeft = readSinc<8> (leftBuffer, table8, readLeft);
+        lastRight = readSinc<8> (rightBuffer, table8, readRight);
+    }
+    else if constexpr (readQuality == high)
+    {
+        lastLeft = readSinc<16> (leftBuffer, table16, readLeft);
+        lastRight = readSinc<16> (rightBuffer, table16, readRight);
+    }
+    else if constexpr (readQuality == ultra)
+    {
+        lastLeft = readSinc<32> (leftBuffer, table32, readLeft);
+        lastRight = readSinc<32> (rightBuffer, table32, readRight);
+    }
+    else
+    {
+        lastLeft = readLinearAt (leftBuffer, readLeft);
+        lastRight = readLinearAt (rightBuffer, readRight);
+    }
+}
+
+template <int readQuality, bool withFeedback>
 void BrixolanDelayCore::processActive (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count)
 {
-    const double limit = (double)maxSamples;
+    const double limit = (double) maxSamples;
     const float* leftBuffer = bufferLeft.data();
     const float* rightBuffer = bufferRight.data();
+    float peakLeft = 0.0f;
+    float peakRight = 0.0f;
 
     for (int i = 0; i < count; ++i)
     {
@@ -171,15 +245,15 @@ void BrixolanDelayCore::processActive (
         const float xLeft = inLeft[i] * inputGain;
         const float xRight = inRight[i] * inputGain;
 
-        const float feedbackLeft = saturate (gain * lastLeft);
-        const float feedbackRight = saturate (gain * lastRight);
+        const float feedbackLeft = withFeedback ? saturate (gain * lastLeft) : 0.0f;
+        const float feedbackRight = withFeedback ? saturate (gain * lastRight) : 0.0f;
 
         const float wLeft = xLeft + feedbackLeft;
         const float wRight = xRight + feedbackRight;
         write (wLeft, wRight);
 
-        double readLeft = (double)writeIndex - delayLeft - readOffset;
-        double readRight = (double)writeIndex - delayRight - readOffset;
+        double readLeft = (double) writeIndex - delayLeft - readOffset;
+        double readRight = (double) writeIndex - delayRight - readOffset;
 
         if (readLeft < 0.0)
             readLeft += limit;
@@ -187,34 +261,21 @@ void BrixolanDelayCore::processActive (
         if (readRight < 0.0)
             readRight += limit;
 
-        if constexpr (readQuality == normal)
-        {
-            lastLeft = readSinc<8> (leftBuffer, table8, readLeft);
-            lastRight = readSinc<8> (rightBuffer, table8, readRight);
-        }
-        else if constexpr (readQuality == high)
-        {
-            lastLeft = readSinc<16> (leftBuffer, table16, readLeft);
-            lastRight = readSinc<16> (rightBuffer, table16, readRight);
-        }
-        else if constexpr (readQuality == ultra)
-        {
-            lastLeft = readSinc<32> (leftBuffer, table32, readLeft);
-            lastRight = readSinc<32> (rightBuffer, table32, readRight);
-        }
-        else
-        {
-            lastLeft = readLinearAt (leftBuffer, readLeft);
-            lastRight = readLinearAt (rightBuffer, readRight);
-        }
+        if (withFeedback || i == count - 1)
+            readBoth<readQuality> (leftBuffer, rightBuffer, readLeft, readRight);
 
         const float yLeft = directOutput ? wLeft : feedbackLeft;
         const float yRight = directOutput ? wRight : feedbackRight;
         outLeft[i] = yLeft;
         outRight[i] = yRight;
+        peakLeft = std::max (peakLeft, std::abs (yLeft));
+        peakRight = std::max (peakRight, std::abs (yRight));
 
         activity.check (yLeft, yRight);
         activity.tick();
         advance();
     }
+
+    outputPeakLeft = peakLeft;
+    outputPeakRight = peakRight;
 }

@@ -53,9 +53,30 @@ public:
     /** Processes count samples; input and output may be the same buffers. */
     void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
 
+    /** The same, with the largest absolute input of each channel already known (the core shares one input
+        among all its lines).
+    */
+    void process (const float* inLeft,
+                  const float* inRight,
+                  float* outLeft,
+                  float* outRight,
+                  int count,
+                  bool bypassed,
+                  float inputPeakLeft,
+                  float inputPeakRight);
+
+    /** Largest absolute output of the last processed block, per channel. */
+    float getOutputPeakLeft() const noexcept { return outputPeakLeft; }
+    float getOutputPeakRight() const noexcept { return outputPeakRight; }
+
 private:
-    template <int quality>
+    template <int readQuality, bool withFeedback>
     void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
+
+    template <int readQuality>
+    void readBoth (const float* leftBuffer, const float* rightBuffer, double readLeft, double readRight) noexcept;
+
+    bool isSilentStateSettled() const noexcept;
 
     void tickDelaySmoothers() noexcept
     {
@@ -85,6 +106,8 @@ private:
     float lastRight = 0.0f;
     float feedbackGain = 0.0f;
     float inputSwitch = 0.0f;
+    float outputPeakLeft = 0.0f;
+    float outputPeakRight = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanDelayCore)
 };

@@ -9,6 +9,29 @@ BrixolanDelayLine::BrixolanDelayLine (SampleRateContext* sampleRateContext)
     resize();
 }
 
+float findPeak (const float* samples, int count) noexcept
+{
+    float lanes[8] = {};
+    int i = 0;
+
+    for (; i + 8 <= count; i += 8)
+        for (int k = 0; k < 8; ++k)
+        {
+            const float magnitude = std::abs (samples[i + k]);
+            lanes[k] = lanes[k] < magnitude ? magnitude : lanes[k];
+        }
+
+    float peak = 0.0f;
+
+    for (; i < count; ++i)
+        peak = std::max (peak, std::abs (samples[i]));
+
+    for (float lane : lanes)
+        peak = std::max (peak, lane);
+
+    return peak;
+}
+
 void BrixolanDelayLine::reset (bool sampleRateChanged)
 {
     std::fill (bufferLeft.begin(), bufferLeft.end(), 0.0f);
@@ -17,6 +40,8 @@ void BrixolanDelayLine::reset (bool sampleRateChanged)
 
     if (sampleRateChanged)
         resize();
+
+    zeroRun = maxSamples;
 }
 
 void BrixolanDelayLine::setDelayTime (double seconds)
@@ -48,24 +73,25 @@ void BrixolanDelayLine::setSpreadRange (double seconds)
 
 void BrixolanDelayLine::setMaxDelay (float seconds)
 {
-    if ((double)seconds != maxDelay)
+    if ((double) seconds != maxDelay)
     {
-        maxDelay = (double)seconds;
+        maxDelay = (double) seconds;
         resize();
     }
 }
 
 void BrixolanDelayLine::resize()
 {
-    maxSamples = (int)(context->sampleRate * maxDelay);
+    maxSamples = (int) (context->sampleRate * maxDelay);
     jassert (maxSamples >= guardSize);
 
     if (size != maxSamples + guardSize)
     {
         size = maxSamples + guardSize;
-        bufferLeft.assign ((size_t)size, 0.0f);
-        bufferRight.assign ((size_t)size, 0.0f);
+        bufferLeft.assign ((size_t) size, 0.0f);
+        bufferRight.assign ((size_t) size, 0.0f);
         writeIndex = guardSize;
+        zeroRun = maxSamples;
     }
 
     computeDelays();
@@ -81,7 +107,7 @@ void BrixolanDelayLine::computeDelays() noexcept
     const auto toSamples = [this] (double time)
     {
         const double samples = time * context->sampleRate;
-        return samples >= 0.0 ? std::min (samples, (double)maxSamples) : 0.0;
+        return samples >= 0.0 ? std::min (samples, (double) maxSamples) : 0.0;
     };
 
     delaySamplesLeft = toSamples (timeLeft);

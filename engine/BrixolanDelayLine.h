@@ -4,7 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <vector>
+
+/** Largest absolute value of count samples (0 for none), in eight lanes so that it vectorises. */
+float findPeak (const float* samples, int count) noexcept;
 
 /** Stereo circular buffer shared by the feedback and position lines of a tap.
 
@@ -48,15 +52,36 @@ protected:
 
     void write (float left, float right) noexcept
     {
-        bufferLeft[(size_t)writeIndex] = left;
-        bufferRight[(size_t)writeIndex] = right;
+        bufferLeft[(size_t) writeIndex] = left;
+        bufferRight[(size_t) writeIndex] = right;
 
         if (writeIndex >= maxSamples)
         {
-            bufferLeft[(size_t)(writeIndex - maxSamples)] = left;
-            bufferRight[(size_t)(writeIndex - maxSamples)] = right;
+            bufferLeft[(size_t) (writeIndex - maxSamples)] = left;
+            bufferRight[(size_t) (writeIndex - maxSamples)] = right;
         }
     }
+
+    /** count writes of silence. Once the ring holds nothing but zeros only the write position moves. */
+    void writeZeros (int count) noexcept
+    {
+        if (zeroRun >= maxSamples)
+        {
+            writeIndex = guardSize + (int) (((long long) (writeIndex - guardSize) + count) % maxSamples);
+            return;
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            write (0.0f, 0.0f);
+            advance();
+        }
+
+        zeroRun = (int) std::min ((long long) zeroRun + count, (long long) maxSamples);
+    }
+
+    /** Forgets that the ring held only zeros; called by every path that writes anything else. */
+    void markRingWritten() noexcept { zeroRun = 0; }
 
     /** Linear interpolation between buffer[trunc(position)] and the next sample. */
     static float readLinear (const float* buffer, int index, float fraction) noexcept
@@ -76,6 +101,7 @@ protected:
     double spread = 0.0;
     double spreadRange = -10.0;
     int maxSamples = 0;
+    int zeroRun = 0; // trailing writes of zeros, up to maxSamples
 
 private:
     void computeDelays() noexcept;

@@ -21,7 +21,7 @@ BrixolanPreDelayCore::BrixolanPreDelayCore (SampleRateContext* sampleRateContext
 void BrixolanPreDelayCore::reset (bool sampleRateChanged)
 {
     BrixolanDelayLine::reset (sampleRateChanged);
-    delaySmoother.reset (0.0003, (double)context->rateFactorFloat);
+    delaySmoother.reset (0.0003, (double) context->rateFactorFloat);
     controls.reset (0.001f, context->rateFactorFloat);
     activity.reset();
     filter.reset();
@@ -68,23 +68,44 @@ void BrixolanPreDelayCore::setMasterFilterType (int type) noexcept
 float BrixolanPreDelayCore::readAt (const float* buffer, double delay) const noexcept
 {
     // The smoothed delay may still hold a target from before a sample-rate change that shortened the line.
-    delay = std::min (delay, (double)maxSamples);
-    double position = (double)writeIndex - delay;
+    delay = std::min (delay, (double) maxSamples);
+    double position = (double) writeIndex - delay;
 
-    if (position == (double)writeIndex)
+    if (position == (double) writeIndex)
         return buffer[writeIndex];
 
     if (position < 1.0)
-        position += (double)maxSamples;
+        position += (double) maxSamples;
 
-    const int index = (int)position;
-    return readLinear (buffer, index, (float)(position - index));
+    const int index = (int) position;
+    return readLinear (buffer, index, (float) (position - index));
 }
 
 void BrixolanPreDelayCore::process (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
 {
+    process (inLeft, inRight, outLeft, outRight, count, bypassed, findPeak (inLeft, count), findPeak (inRight, count));
+}
+
+bool BrixolanPreDelayCore::isSilentStateSettled() const noexcept
+{
     const float meterDecay = context->meterDecayFloat;
+    return controls.isSettled() && delaySmoother.getTarget (0) == delaySamplesLeft
+           && delaySmoother.getTarget (1) == delaySamplesRight && delaySmoother.isSettled()
+           && peakLeft * meterDecay == peakLeft && peakRight * meterDecay == peakRight;
+}
+
+void BrixolanPreDelayCore::process (const float* inLeft,
+                                    const float* inRight,
+                                    float* outLeft,
+                                    float* outRight,
+                                    int count,
+                                    bool bypassed,
+                                    float inputPeakLeft,
+                                    float inputPeakRight)
+{
+    const float meterDecay = context->meterDecayFloat;
+    silentBlock = false;
 
     if (bypassed)
     {
@@ -102,32 +123,48 @@ void BrixolanPreDelayCore::process (
             advance();
         }
 
+        markRingWritten();
         return;
     }
 
-    for (int i = 0; i < count; ++i)
-        activity.check (inLeft[i], inRight[i]);
+    activity.check (inputPeakLeft, inputPeakRight);
 
     const bool volumeClosed = controls.getTarget (0) == 0.0f && controls.getCurrent (0) < ActivityDetector::threshold;
     const bool outputClosed = controls.getTarget (2) == 0.0f && controls.getCurrent (2) < ActivityDetector::threshold;
 
     if (volumeClosed || outputClosed || !activity.isActive())
     {
-        for (int i = 0; i < count; ++i)
+        // Smoothers and peaks keep moving while silent; once a tick changes nothing the rest are skipped.
+        for (int i = 0; i < count && !isSilentStateSettled(); ++i)
         {
             controls.tick();
             tickDelaySmoother();
-            write (inLeft[i], inRight[i]);
             peakLeft *= meterDecay;
             peakRight *= meterDecay;
-            outLeft[i] = 0.0f;
-            outRight[i] = 0.0f;
-            advance();
         }
 
+        if (inputPeakLeft == 0.0f && inputPeakRight == 0.0f)
+        {
+            writeZeros (count);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                write (inLeft[i], inRight[i]);
+                advance();
+            }
+
+            markRingWritten();
+        }
+
+        std::fill (outLeft, outLeft + count, 0.0f);
+        std::fill (outRight, outRight + count, 0.0f);
+        silentBlock = true;
         return;
     }
 
+    markRingWritten();
     const bool filtering = isFilterRunning();
     const float* leftBuffer = bufferLeft.data();
     const float* rightBuffer = bufferRight.data();

@@ -56,6 +56,19 @@ public:
     /** Processes count samples; input and output may be the same buffers. */
     void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
 
+    /** The same, with the largest absolute input of each channel already known. */
+    void process (const float* inLeft,
+                  const float* inRight,
+                  float* outLeft,
+                  float* outRight,
+                  int count,
+                  bool bypassed,
+                  float inputPeakLeft,
+                  float inputPeakRight);
+
+    /** True when the last block took the silent path, so its output was all zeros. */
+    bool wasSilent() const noexcept { return silentBlock; }
+
 private:
     bool isFilterRunning() const noexcept
     {
@@ -70,6 +83,7 @@ private:
     }
 
     float readAt (const float* buffer, double delay) const noexcept;
+    bool isSilentStateSettled() const noexcept;
 
     int filterType = filterOff;
     int masterFilterType = filterOff;
@@ -79,6 +93,7 @@ private:
     TapFilter filter;
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
+    bool silentBlock = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanPreDelayCore)
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 StateVariableFilter::StateVariableFilter (SampleRateContext* sampleRateContext)
     : context (sampleRateContext)
@@ -16,6 +17,7 @@ void StateVariableFilter::reset() noexcept
     oversampledPeriod = context->samplePeriodFloat * inverseOversampling;
     warpScale = context->sampleRateFloat * 2.0f * oversampling;
     offsetDecay = 1.0f - 0.001f * context->rateFactorFloat;
+    lastCutoff = lastResonance = std::numeric_limits<float>::quiet_NaN();
 }
 
 void StateVariableFilter::clearState() noexcept
@@ -31,6 +33,13 @@ void StateVariableFilter::clearState() noexcept
 
 void StateVariableFilter::updateCoefficients (float cutoff, float resonance) noexcept
 {
+    // Cutoff and resonance stop moving once their smoothers settle; the same inputs give the same coefficients.
+    if (cutoff == lastCutoff && resonance == lastResonance)
+        return;
+
+    lastCutoff = cutoff;
+    lastResonance = resonance;
+
     constexpr float twoPi = juce::MathConstants<float>::twoPi;
     const float maximumFrequency = context->nyquistFloat * oversampling - 1.0f;
 

@@ -184,6 +184,8 @@ private:
     float k = 0.0f;
     float rawLeft = 0.0f;
     float rawRight = 0.0f;
+    float lastCutoff = 0.0f;
+    float lastResonance = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StateVariableFilter)
 };
