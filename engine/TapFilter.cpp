@@ -22,13 +22,7 @@ void StateVariableFilter::reset() noexcept
 
 void StateVariableFilter::clearState() noexcept
 {
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        integrator1[channel] = 0.0f;
-        integrator2[channel] = 0.0f;
-        lastOutput[channel] = 0.0f;
-        modeOffset[channel] = 0.0f;
-    }
+    integrator1 = integrator2 = lastOutput = modeOffset = FilterLanes::Float4{};
 }
 
 void StateVariableFilter::updateCoefficients (float cutoff, float resonance) noexcept

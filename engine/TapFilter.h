@@ -4,83 +4,98 @@
 
 #include <juce_core/juce_core.h>
 
-/** One polyphase allpass half-band stage (two branches of one allpass section each), used both to double
-    and to halve the rate around the tap filter.
+/** Four single-precision lanes. The filter carries both channels (and both allpass branches) side by side;
+    every lane performs exactly the scalar arithmetic of its channel, so the results are the same as one
+    channel at a time, only computed together.
+*/
+namespace FilterLanes
+{
+using Float4 = float __attribute__ ((vector_size (16)));
+using Int4 = int __attribute__ ((vector_size (16)));
+
+template <int a, int b, int c, int d>
+inline Float4 shuffle (Float4 v) noexcept
+{
+#if defined(__clang__)
+    return __builtin_shufflevector (v, v, a, b, c, d);
+#else
+    return __builtin_shuffle (v, Int4{a, b, c, d});
+#endif
+}
+
+inline Float4 select (Int4 mask, Float4 whenSet, Float4 otherwise) noexcept
+{
+    return (Float4) (((Int4) whenSet & mask) | ((Int4) otherwise & ~mask));
+}
+
+/** A stereo pair in the lane layout used between the stages: {left, left, right, right}. */
+inline Float4 pair (float left, float right) noexcept { return Float4{left, left, right, right}; }
+} // namespace FilterLanes
+
+/** One polyphase allpass half-band stage (two branches of one allpass section each) for a stereo pair, used
+    both to double and to halve the rate around the tap filter. Lanes: {A left, B left, A right, B right}.
+
+    Every call alternates the branch (the phase). A sample of the tap filter calls each stage an even number of
+    times, so the phase is the same at the start of every sample and is fixed at compile time per call.
 */
 struct HalfBandStage
 {
     static constexpr float coefficientA = 0.138025f;
     static constexpr float coefficientB = 0.58468324f;
 
-    struct Branch
+    /** Phase 0 outputs branch A, phase 1 branch B; the output is a pair. */
+    template <int phase>
+    FilterLanes::Float4 upsample (FilterLanes::Float4 input) noexcept
     {
-        float x0 = 0.0f, x1 = 0.0f, x2 = 0.0f;
-        float y0 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+        shift();
+        x0 = input;
+        y0 = (x0 - y2) * coefficients() + x2;
 
-        void shift() noexcept
-        {
-            x2 = x1;
-            x1 = x0;
-            y2 = y1;
-            y1 = y0;
-        }
-    };
-
-    /** Called twice with the same input to produce two output samples at the doubled rate. */
-    float upsample (float input) noexcept
-    {
-        a.shift();
-        a.x0 = input;
-        a.y0 = (a.x0 - a.y2) * coefficientA + a.x2;
-        b.shift();
-        b.x0 = input;
-        b.y0 = (b.x0 - b.y2) * coefficientB + b.x2;
-        const float output = phase == 0 ? a.y0 : b.y0;
-        phase = 1 - phase;
-        return output;
-    }
-
-    /** Called once per sample at the higher rate; every second output is used. */
-    float downsample (float input) noexcept
-    {
-        a.shift();
-        b.shift();
-
-        if (phase == 1)
-        {
-            a.x0 = input;
-            a.y0 = a.x2 + (input - a.y2) * coefficientA;
-        }
+        if constexpr (phase == 0)
+            return FilterLanes::shuffle<0, 0, 2, 2> (y0);
         else
-        {
-            b.x0 = input;
-            b.y0 = b.x2 + (input - b.y2) * coefficientB;
-        }
-
-        phase = 1 - phase;
-        return (a.y0 + b.y0) * 0.5f;
+            return FilterLanes::shuffle<1, 1, 3, 3> (y0);
     }
+
+    /** Phase 1 feeds branch A, phase 0 branch B; the output (A + B) / 2 is a pair. */
+    template <int phase>
+    FilterLanes::Float4 downsample (FilterLanes::Float4 input) noexcept
+    {
+        shift();
+        const FilterLanes::Int4 mask = phase == 1 ? FilterLanes::Int4{-1, 0, -1, 0} : FilterLanes::Int4{0, -1, 0, -1};
+        x0 = FilterLanes::select (mask, input, x0);
+        y0 = FilterLanes::select (mask, x2 + (input - y2) * coefficients(), y0);
+        return (y0 + FilterLanes::shuffle<1, 0, 3, 2> (y0)) * 0.5f;
+    }
+
+    void clear() noexcept { x0 = x1 = x2 = y0 = y1 = y2 = FilterLanes::Float4{}; }
 
     bool isClear() const noexcept
     {
-        const auto clearBranch = [] (const Branch& branch)
-        {
-            return branch.x0 == 0.0f && branch.x1 == 0.0f && branch.x2 == 0.0f && branch.y0 == 0.0f && branch.y1 == 0.0f
-                   && branch.y2 == 0.0f;
-        };
-        return clearBranch (a) && clearBranch (b);
+        for (int lane = 0; lane < 4; ++lane)
+            if (x0[lane] != 0.0f || x1[lane] != 0.0f || x2[lane] != 0.0f || y0[lane] != 0.0f || y1[lane] != 0.0f
+                || y2[lane] != 0.0f)
+                return false;
+
+        return true;
     }
 
-    /** Clears the histories; the phase is kept. */
-    void clear() noexcept
+    FilterLanes::Float4 x0{}, x1{}, x2{};
+    FilterLanes::Float4 y0{}, y1{}, y2{};
+
+private:
+    static FilterLanes::Float4 coefficients() noexcept
     {
-        a = {};
-        b = {};
+        return FilterLanes::Float4{coefficientA, coefficientB, coefficientA, coefficientB};
     }
 
-    int phase = 0;
-    Branch a;
-    Branch b;
+    void shift() noexcept
+    {
+        x2 = x1;
+        x1 = x0;
+        y2 = y1;
+        y1 = y0;
+    }
 };
 
 /** Two-pole state-variable filter in trapezoidal form for a stereo pair, run at four times the sample rate.
@@ -111,37 +126,46 @@ public:
 
     void updateCoefficients (float cutoff, float resonance) noexcept;
 
-    /** One tick at the oversampled rate for both channels, in place. */
-    void tick (float& left, float& right) noexcept
+    /** One tick at the oversampled rate for a pair {left, left, right, right}. */
+    FilterLanes::Float4 tick (FilterLanes::Float4 x) noexcept
     {
-        left = tickChannel (0, left);
-        right = tickChannel (1, right);
+        const FilterLanes::Float4 hp = (x - ((g + k) * integrator1 + integrator2)) * a1;
+        const FilterLanes::Float4 bp = integrator1 + g * hp;
+        const FilterLanes::Float4 lp = integrator2 + g * bp;
+        integrator1 = g * hp + bp;
+        integrator2 = g * bp + lp;
+        const FilterLanes::Float4 y = mode == highPass ? hp : (mode == bandPass ? bp : lp);
 
         if (mode != lastMode)
         {
             lastMode = mode;
-            modeOffset[0] = rawLeft - lastOutput[0];
-            modeOffset[1] = rawRight - lastOutput[1];
+            modeOffset = y - lastOutput;
         }
 
-        lastOutput[0] = rawLeft;
-        lastOutput[1] = rawRight;
-        left = rawLeft - modeOffset[0];
-        right = rawRight - modeOffset[1];
-        modeOffset[0] *= offsetDecay;
-        modeOffset[1] *= offsetDecay;
+        lastOutput = y;
+        const FilterLanes::Float4 output = y - modeOffset;
+        modeOffset *= offsetDecay;
+        return output;
+    }
+
+    /** One tick for a single pair of samples, in place. */
+    void tick (float& left, float& right) noexcept
+    {
+        const auto y = tick (FilterLanes::pair (left, right));
+        left = y[0];
+        right = y[2];
     }
 
     float getG() const noexcept { return g; }
     float getK() const noexcept { return k; }
     float getOffsetDecay() const noexcept { return offsetDecay; }
-    float getModeOffset (int channel) const noexcept { return modeOffset[channel]; }
+    float getModeOffset (int channel) const noexcept { return modeOffset[channel * 2]; }
 
     bool isStateZero() const noexcept
     {
-        for (int channel = 0; channel < 2; ++channel)
-            if (integrator1[channel] != 0.0f || integrator2[channel] != 0.0f || lastOutput[channel] != 0.0f
-                || modeOffset[channel] != 0.0f)
+        for (int lane = 0; lane < 4; ++lane)
+            if (integrator1[lane] != 0.0f || integrator2[lane] != 0.0f || lastOutput[lane] != 0.0f
+                || modeOffset[lane] != 0.0f)
                 return false;
 
         return true;
@@ -150,40 +174,24 @@ public:
     static constexpr float oversampling = 4.0f;
 
 private:
-    float tickChannel (int channel, float x) noexcept
-    {
-        float& s1 = integrator1[channel];
-        float& s2 = integrator2[channel];
-        const float hp = (x - ((g + k) * s1 + s2)) * a1;
-        const float bp = s1 + g * hp;
-        const float lp = s2 + g * bp;
-        s1 = g * hp + bp;
-        s2 = g * bp + lp;
-        const float y = mode == highPass ? hp : (mode == bandPass ? bp : lp);
-        (channel == 0 ? rawLeft : rawRight) = y;
-        return y;
-    }
-
     SampleRateContext* context = nullptr;
     int mode = 0;
     int lastMode = lowPass;
     float inverseOversampling = 0.25f;
     float warpScale = 0.0f;
-    float integrator1[2] = {};
-    float integrator2[2] = {};
-    float lastOutput[2] = {};
+    FilterLanes::Float4 integrator1{};
+    FilterLanes::Float4 integrator2{};
+    FilterLanes::Float4 lastOutput{};
     float oversampledPeriod = 0.0f;
     float g = 0.0f;
     float a1 = 0.0f;
-    float modeOffset[2] = {};
+    FilterLanes::Float4 modeOffset{};
     float offsetDecay = 0.0f;
     float dampingBias = 0.53f;
     float omega = 0.0f;
     float warpedOmega = 0.0f;
     float halfDamping = 0.0f;
     float k = 0.0f;
-    float rawLeft = 0.0f;
-    float rawRight = 0.0f;
     float lastCutoff = 0.0f;
     float lastResonance = 0.0f;
 
@@ -218,31 +226,25 @@ public:
     int getMode() const noexcept { return svf.getMode(); }
     void updateCoefficients (float cutoff, float resonance) noexcept { svf.updateCoefficients (cutoff, resonance); }
 
+    /** Four filter ticks per sample: the input is held for both calls of the first upsampler, and of every
+        downsampler only the second output is used.
+    */
     void processPair (float& left, float& right) noexcept
     {
-        float dLeft = 0.0f, dRight = 0.0f;
+        const auto input = FilterLanes::pair (left, right);
 
-        for (int i = 0; i < 2; ++i)
-        {
-            const float aLeft = up1[0].upsample (left);
-            const float aRight = up1[1].upsample (right);
-            float cLeft = 0.0f, cRight = 0.0f;
+        auto a = up1.upsample<0> (input);
+        down1.downsample<0> (svf.tick (up2.upsample<0> (a)));
+        auto c = down1.downsample<1> (svf.tick (up2.upsample<1> (a)));
+        down2.downsample<0> (c);
 
-            for (int j = 0; j < 2; ++j)
-            {
-                float bLeft = up2[0].upsample (aLeft);
-                float bRight = up2[1].upsample (aRight);
-                svf.tick (bLeft, bRight);
-                cLeft = down1[0].downsample (bLeft);
-                cRight = down1[1].downsample (bRight);
-            }
+        a = up1.upsample<1> (input);
+        down1.downsample<0> (svf.tick (up2.upsample<0> (a)));
+        c = down1.downsample<1> (svf.tick (up2.upsample<1> (a)));
+        const auto d = down2.downsample<1> (c);
 
-            dLeft = down2[0].downsample (cLeft);
-            dRight = down2[1].downsample (cRight);
-        }
-
-        left = dLeft;
-        right = dRight;
+        left = d[0];
+        right = d[2];
     }
 
     const StateVariableFilter& getStateVariableFilter() const noexcept { return svf; }
@@ -250,23 +252,19 @@ public:
     /** True when every stage history and the filter state are zero, as after a clear. */
     bool isStateZero() const noexcept
     {
-        for (const auto* stages : {up1, up2, down1, down2})
-            for (int channel = 0; channel < 2; ++channel)
-                if (!stages[channel].isClear())
-                    return false;
-
-        return svf.isStateZero();
+        return up1.isClear() && up2.isClear() && down1.isClear() && down2.isClear() && svf.isStateZero();
     }
 
 private:
     void clearStages() noexcept
     {
-        for (auto* stages : {up1, up2, down1, down2})
-            for (int channel = 0; channel < 2; ++channel)
-                stages[channel].clear();
+        up1.clear();
+        up2.clear();
+        down1.clear();
+        down2.clear();
     }
 
-    HalfBandStage up1[2], up2[2], down1[2], down2[2];
+    HalfBandStage up1, up2, down1, down2;
     StateVariableFilter svf;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapFilter)

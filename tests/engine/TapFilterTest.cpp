@@ -4,7 +4,161 @@
 #include "engine/TapFilter.h"
 
 #include <cmath>
+#include <random>
 #include <vector>
+
+namespace
+{
+/** The tap filter written one channel and one branch at a time, straight from its definition. */
+struct ReferenceTapFilter
+{
+    struct Stage
+    {
+        int phase = 0;
+        float ax0 = 0, ax1 = 0, ax2 = 0, ay0 = 0, ay1 = 0, ay2 = 0;
+        float bx0 = 0, bx1 = 0, bx2 = 0, by0 = 0, by1 = 0, by2 = 0;
+
+        void shift()
+        {
+            ax2 = ax1, ax1 = ax0, ay2 = ay1, ay1 = ay0;
+            bx2 = bx1, bx1 = bx0, by2 = by1, by1 = by0;
+        }
+
+        float up (float u)
+        {
+            shift();
+            ax0 = u;
+            ay0 = (ax0 - ay2) * 0.138025f + ax2;
+            bx0 = u;
+            by0 = (bx0 - by2) * 0.58468324f + bx2;
+            const float y = phase == 0 ? ay0 : by0;
+            phase = 1 - phase;
+            return y;
+        }
+
+        float down (float u)
+        {
+            shift();
+            if (phase == 1)
+            {
+                ax0 = u;
+                ay0 = ax2 + (u - ay2) * 0.138025f;
+            }
+            else
+            {
+                bx0 = u;
+                by0 = bx2 + (u - by2) * 0.58468324f;
+            }
+            phase = 1 - phase;
+            return (ay0 + by0) * 0.5f;
+        }
+    };
+
+    Stage up1[2], up2[2], down1[2], down2[2];
+    float s1[2] = {}, s2[2] = {}, lastOutput[2] = {}, offset[2] = {};
+    int mode = 1, lastMode = 1;
+    float g = 0, k = 0, a1 = 0;
+
+    void coefficients (float cutoff, float resonance, const SampleRateContext& context)
+    {
+        const float period = context.samplePeriodFloat * 0.25f;
+        const float fmax = context.nyquistFloat * 4.0f - 1.0f;
+        const float twoPi = juce::MathConstants<float>::twoPi;
+        const float omega = cutoff < 1.0e-5f ? twoPi * 1.0e-5f : twoPi * std::min (cutoff, fmax);
+        const float warped = std::tan (omega * period * 0.5f) * (context.sampleRateFloat * 2.0f * 4.0f);
+        g = period * warped * 0.5f;
+        const float halfDamping = 1.0f / ((resonance + 0.53f) * 2.0f);
+        k = 2.0f * halfDamping;
+        a1 = 1.0f / (g * g + (k * g + 1.0f));
+    }
+
+    void tick (float* x, float decay)
+    {
+        float y[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            const float hp = (x[c] - ((g + k) * s1[c] + s2[c])) * a1;
+            const float bp = s1[c] + g * hp;
+            const float lp = s2[c] + g * bp;
+            s1[c] = g * hp + bp;
+            s2[c] = g * bp + lp;
+            y[c] = mode == 1 ? lp : (mode == 2 ? bp : hp);
+        }
+        if (mode != lastMode)
+        {
+            lastMode = mode;
+            for (int c = 0; c < 2; ++c)
+                offset[c] = y[c] - lastOutput[c];
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            lastOutput[c] = y[c];
+            x[c] = y[c] - offset[c];
+            offset[c] *= decay;
+        }
+    }
+
+    void process (float& left, float& right, float decay)
+    {
+        float in[2] = {left, right}, d[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            float a[2], c[2] = {};
+            for (int ch = 0; ch < 2; ++ch)
+                a[ch] = up1[ch].up (in[ch]);
+            for (int j = 0; j < 2; ++j)
+            {
+                float b[2] = {up2[0].up (a[0]), up2[1].up (a[1])};
+                tick (b, decay);
+                for (int ch = 0; ch < 2; ++ch)
+                    c[ch] = down1[ch].down (b[ch]);
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                d[ch] = down2[ch].down (c[ch]);
+        }
+        left = d[0];
+        right = d[1];
+    }
+};
+} // namespace
+
+TEST (EngineTapFilter, StereoLanesComputeExactlyTheSingleChannelArithmetic)
+{
+    for (double rate : {44100.0, 96000.0})
+    {
+        SampleRateContext context;
+        context.setSampleRate (rate);
+        TapFilter filter (&context);
+        ReferenceTapFilter reference;
+        filter.setMode (1);
+
+        std::mt19937 random (11);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        const float decay = 1.0f - 0.001f * context.rateFactorFloat;
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            if (i % 3000 == 2999) // change the response now and then
+            {
+                const int mode = 1 + (i / 3000) % 3;
+                filter.setMode (mode);
+                reference.mode = mode;
+            }
+
+            const float cutoff = 20.0f + 19000.0f * (0.5f + 0.5f * std::sin ((float) i * 0.001f));
+            const float resonance = 4.0f + 4.0f * std::cos ((float) i * 0.0007f);
+            filter.updateCoefficients (cutoff, resonance);
+            reference.coefficients (cutoff, resonance, context);
+
+            float left = noise (random), right = noise (random);
+            float refLeft = left, refRight = right;
+            filter.processPair (left, right);
+            reference.process (refLeft, refRight, decay);
+            ASSERT_EQ (left, refLeft) << i;
+            ASSERT_EQ (right, refRight) << i;
+        }
+    }
+}
 
 TEST (EngineTapFilter, CutoffAndResonanceControlMapping)
 {
