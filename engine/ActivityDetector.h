@@ -9,7 +9,8 @@
 /** Decides per channel whether a delay line holds anything worth computing.
 
     A channel becomes active on any sample above 2^-16 and stays active for at least holdTime after the last
-    one, then for as long as a decaying envelope needs to fall from 1 to 2^-16.
+    one, then for as long as a decaying envelope needs to fall from 1 to 2^-16. A plain value, copied into
+    locals by the processing loops.
 */
 class ActivityDetector
 {
@@ -85,6 +86,4 @@ private:
     double decay = 0.0;
     double holdTime = 0.0;
     double elapsed = 0.0;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivityDetector)
 };

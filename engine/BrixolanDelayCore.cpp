@@ -24,6 +24,33 @@ inline float dotProduct (const float* coefficients, const float* samples) noexce
     return (lane0 + lane1) + (lane2 + lane3);
 }
 
+/** Windowed-sinc read at a fractional ring position. While the delay is shorter than the kernel (the smoothers
+    rising from 0) the kernel would run past the buffer's end; the guard zone holds the ring's continuation, so
+    the same read starts one ring earlier.
+*/
+template <int taps>
+inline float readSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
+{
+    int index = (int) position;
+    const int phase = (int) ((position - index) * InterpolationTable::phases);
+
+    if (index > ringEnd + BrixolanDelayLine::guardSize - taps)
+        index -= ringEnd;
+
+    return dotProduct<taps> (coefficients + phase * taps, buffer + index);
+}
+
+inline float readLinearAt (const float* buffer, double position, int ringEnd) noexcept
+{
+    int index = (int) position;
+    const float fraction = (float) (position - index);
+
+    if (index > ringEnd + BrixolanDelayLine::guardSize - 2)
+        index -= ringEnd;
+
+    return buffer[index] + (buffer[index + 1] - buffer[index]) * fraction;
+}
+
 /** tanh written as 1 - 2 / (e^2x + 1), which saturates cleanly to +-1 for large arguments. */
 inline float saturate (float x) noexcept { return 1.0f - 2.0f / (std::exp (2.0f * x) + 1.0f); }
 } // namespace
@@ -62,31 +89,6 @@ void BrixolanDelayCore::setQuality (int index) noexcept
 
     if (index >= 0 && index <= 3)
         readOffset = offsets[index];
-}
-
-template <int taps>
-float BrixolanDelayCore::readSinc (const float* buffer, const float* coefficients, double position) const noexcept
-{
-    int index = (int) position;
-    const int phase = (int) ((position - index) * InterpolationTable::phases);
-
-    // While the delay is shorter than the kernel (the smoothers rising from 0), the kernel would run past the
-    // buffer's end; the guard zone holds the ring's continuation, so the same read starts one ring earlier.
-    if (index > maxSamples + guardSize - taps)
-        index -= maxSamples;
-
-    return dotProduct<taps> (coefficients + phase * taps, buffer + index);
-}
-
-float BrixolanDelayCore::readLinearAt (const float* buffer, double position) const noexcept
-{
-    int index = (int) position;
-    const float fraction = (float) (position - index);
-
-    if (index > maxSamples + guardSize - 2)
-        index -= maxSamples;
-
-    return readLinear (buffer, index, fraction);
 }
 
 void BrixolanDelayCore::process (
@@ -195,65 +197,64 @@ void BrixolanDelayCore::process (const float* inLeft,
     }
 }
 
-template <int readQuality>
-void BrixolanDelayCore::readBoth (const float* leftBuffer,
-                                  const float* rightBuffer,
-                                  double readLeft,
-                                  double readRight) noexcept
-{
-    if constexpr (readQuality == normal)
-    {
-        lastLeft = readSinc<8> (leftBuffer, table8, readLeft);
-        lastRight = readSinc<8> (rightBuffer, table8, readRight);
-    }
-    else if constexpr (readQuality == high)
-    {
-        lastLeft = readSinc<16> (leftBuffer, table16, readLeft);
-        lastRight = readSinc<16> (rightBuffer, table16, readRight);
-    }
-    else if constexpr (readQuality == ultra)
-    {
-        lastLeft = readSinc<32> (leftBuffer, table32, readLeft);
-        lastRight = readSinc<32> (rightBuffer, table32, readRight);
-    }
-    else
-    {
-        lastLeft = readLinearAt (leftBuffer, readLeft);
-        lastRight = readLinearAt (rightBuffer, readRight);
-    }
-}
-
 template <int readQuality, bool withFeedback>
 void BrixolanDelayCore::processActive (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count)
 {
-    const double limit = (double) maxSamples;
-    const float* leftBuffer = bufferLeft.data();
-    const float* rightBuffer = bufferRight.data();
+    // The state is worked on in local copies: stores of output samples cannot alias locals, so the compiler
+    // keeps them in registers instead of reloading every field after each store.
+    auto delays1 = delaySmoother1;
+    auto delays2 = delaySmoother2;
+    auto levels = controls;
+    auto detector = activity;
+    float lastL = lastLeft;
+    float lastR = lastRight;
+    int index = writeIndex;
+    const int ringEnd = maxSamples;
+    const double limit = (double) ringEnd;
+    const double offset = readOffset;
+    const double targetLeft = delaySamplesLeft;
+    const double targetRight = delaySamplesRight;
+    const bool direct = directOutput;
+    const float* kernel = readQuality == normal ? table8 : (readQuality == high ? table16 : table32);
+    float* leftBuffer = bufferLeft.data();
+    float* rightBuffer = bufferRight.data();
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
 
     for (int i = 0; i < count; ++i)
     {
-        tickDelaySmoothers();
-        const double delayLeft = std::max (0.0, std::min (delaySmoother2.getCurrent (0), limit));
-        const double delayRight = std::max (0.0, std::min (delaySmoother2.getCurrent (1), limit));
+        delays1.setTarget (0, targetLeft);
+        delays1.setTarget (1, targetRight);
+        delays1.tick();
+        delays2.setTarget (0, delays1.getCurrent (0));
+        delays2.setTarget (1, delays1.getCurrent (1));
+        delays2.tick();
+        const double delayLeft = std::max (0.0, std::min (delays2.getCurrent (0), limit));
+        const double delayRight = std::max (0.0, std::min (delays2.getCurrent (1), limit));
 
-        controls.tick();
-        const float gain = controls.getCurrent (1);
-        const float inputGain = controls.getCurrent (0);
+        levels.tick();
+        const float gain = levels.getCurrent (1);
+        const float inputGain = levels.getCurrent (0);
         const float xLeft = inLeft[i] * inputGain;
         const float xRight = inRight[i] * inputGain;
 
-        const float feedbackLeft = withFeedback ? saturate (gain * lastLeft) : 0.0f;
-        const float feedbackRight = withFeedback ? saturate (gain * lastRight) : 0.0f;
+        const float feedbackLeft = withFeedback ? saturate (gain * lastL) : 0.0f;
+        const float feedbackRight = withFeedback ? saturate (gain * lastR) : 0.0f;
 
         const float wLeft = xLeft + feedbackLeft;
         const float wRight = xRight + feedbackRight;
-        write (wLeft, wRight);
+        leftBuffer[index] = wLeft;
+        rightBuffer[index] = wRight;
 
-        double readLeft = (double) writeIndex - delayLeft - readOffset;
-        double readRight = (double) writeIndex - delayRight - readOffset;
+        if (index >= ringEnd)
+        {
+            leftBuffer[index - ringEnd] = wLeft;
+            rightBuffer[index - ringEnd] = wRight;
+        }
+
+        double readLeft = (double) index - delayLeft - offset;
+        double readRight = (double) index - delayRight - offset;
 
         if (readLeft < 0.0)
             readLeft += limit;
@@ -262,20 +263,39 @@ void BrixolanDelayCore::processActive (
             readRight += limit;
 
         if (withFeedback || i == count - 1)
-            readBoth<readQuality> (leftBuffer, rightBuffer, readLeft, readRight);
+        {
+            if constexpr (readQuality == normal || readQuality == high || readQuality == ultra)
+            {
+                constexpr int taps = readQuality == normal ? 8 : (readQuality == high ? 16 : 32);
+                lastL = readSinc<taps> (leftBuffer, kernel, readLeft, ringEnd);
+                lastR = readSinc<taps> (rightBuffer, kernel, readRight, ringEnd);
+            }
+            else
+            {
+                lastL = readLinearAt (leftBuffer, readLeft, ringEnd);
+                lastR = readLinearAt (rightBuffer, readRight, ringEnd);
+            }
+        }
 
-        const float yLeft = directOutput ? wLeft : feedbackLeft;
-        const float yRight = directOutput ? wRight : feedbackRight;
+        const float yLeft = direct ? wLeft : feedbackLeft;
+        const float yRight = direct ? wRight : feedbackRight;
         outLeft[i] = yLeft;
         outRight[i] = yRight;
         peakLeft = std::max (peakLeft, std::abs (yLeft));
         peakRight = std::max (peakRight, std::abs (yRight));
 
-        activity.check (yLeft, yRight);
-        activity.tick();
-        advance();
+        detector.check (yLeft, yRight);
+        detector.tick();
+        index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
     }
 
+    delaySmoother1 = delays1;
+    delaySmoother2 = delays2;
+    controls = levels;
+    activity = detector;
+    lastLeft = lastL;
+    lastRight = lastR;
+    writeIndex = index;
     outputPeakLeft = peakLeft;
     outputPeakRight = peakRight;
 }

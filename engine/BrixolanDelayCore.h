@@ -73,9 +73,6 @@ private:
     template <int readQuality, bool withFeedback>
     void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
 
-    template <int readQuality>
-    void readBoth (const float* leftBuffer, const float* rightBuffer, double readLeft, double readRight) noexcept;
-
     bool isSilentStateSettled() const noexcept;
 
     void tickDelaySmoothers() noexcept
@@ -87,10 +84,6 @@ private:
         delaySmoother2.setTarget (1, delaySmoother1.getCurrent (1));
         delaySmoother2.tick();
     }
-
-    template <int taps>
-    float readSinc (const float* buffer, const float* coefficients, double position) const noexcept;
-    float readLinearAt (const float* buffer, double position) const noexcept;
 
     ActivityDetector activity;
     ValueSmoother<double, 2> delaySmoother1;

@@ -65,20 +65,20 @@ void BrixolanPreDelayCore::setMasterFilterType (int type) noexcept
         filter.setMode (type);
 }
 
-float BrixolanPreDelayCore::readAt (const float* buffer, double delay) const noexcept
+float BrixolanPreDelayCore::readAt (const float* buffer, int index, int ringEnd, double delay) noexcept
 {
     // The smoothed delay may still hold a target from before a sample-rate change that shortened the line.
-    delay = std::min (delay, (double) maxSamples);
-    double position = (double) writeIndex - delay;
+    delay = std::min (delay, (double) ringEnd);
+    double position = (double) index - delay;
 
-    if (position == (double) writeIndex)
-        return buffer[writeIndex];
+    if (position == (double) index)
+        return buffer[index];
 
     if (position < 1.0)
-        position += (double) maxSamples;
+        position += (double) ringEnd;
 
-    const int index = (int) position;
-    return readLinear (buffer, index, (float) (position - index));
+    const int readIndex = (int) position;
+    return readLinear (buffer, readIndex, (float) (position - readIndex));
 }
 
 void BrixolanPreDelayCore::process (
@@ -165,40 +165,81 @@ void BrixolanPreDelayCore::process (const float* inLeft,
     }
 
     markRingWritten();
-    const bool filtering = isFilterRunning();
-    const float* leftBuffer = bufferLeft.data();
-    const float* rightBuffer = bufferRight.data();
+
+    if (isFilterRunning())
+        processActive<true> (inLeft, inRight, outLeft, outRight, count);
+    else
+        processActive<false> (inLeft, inRight, outLeft, outRight, count);
+}
+
+template <bool filtering>
+void BrixolanPreDelayCore::processActive (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept
+{
+    // The state is worked on in local copies: stores of output samples cannot alias locals, so the compiler
+    // keeps them in registers instead of reloading every field after each store.
+    auto levels = controls;
+    auto delays = delaySmoother;
+    auto detector = activity;
+    auto localFilter = filter;
+    float peakL = peakLeft;
+    float peakR = peakRight;
+    int index = writeIndex;
+    const int ringEnd = maxSamples;
+    const double targetLeft = delaySamplesLeft;
+    const double targetRight = delaySamplesRight;
+    const float meterDecay = context->meterDecayFloat;
+    float* leftBuffer = bufferLeft.data();
+    float* rightBuffer = bufferRight.data();
 
     for (int i = 0; i < count; ++i)
     {
-        controls.tick();
-        tickDelaySmoother();
-        write (inLeft[i], inRight[i]);
+        levels.tick();
+        delays.setTarget (0, targetLeft);
+        delays.setTarget (1, targetRight);
+        delays.tick();
 
-        float left = readAt (leftBuffer, delaySmoother.getCurrent (0));
-        float right = readAt (rightBuffer, delaySmoother.getCurrent (1));
+        leftBuffer[index] = inLeft[i];
+        rightBuffer[index] = inRight[i];
 
-        const float gain = controls.getCurrent (2) * controls.getCurrent (0);
+        if (index >= ringEnd)
+        {
+            leftBuffer[index - ringEnd] = inLeft[i];
+            rightBuffer[index - ringEnd] = inRight[i];
+        }
+
+        float left = readAt (leftBuffer, index, ringEnd, delays.getCurrent (0));
+        float right = readAt (rightBuffer, index, ringEnd, delays.getCurrent (1));
+
+        const float gain = levels.getCurrent (2) * levels.getCurrent (0);
         left *= gain;
         right *= gain;
 
-        if (filtering)
+        if constexpr (filtering)
         {
-            filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
-            filter.processPair (left, right);
+            localFilter.updateCoefficients (levels.getCurrent (3), levels.getCurrent (4));
+            localFilter.processPair (left, right);
         }
 
-        const float pan = controls.getCurrent (1);
+        const float pan = levels.getCurrent (1);
         left *= std::min (1.0f, 2.0f - pan);
         right *= std::min (1.0f, pan);
 
-        activity.check (left, right);
-        activity.tick();
+        detector.check (left, right);
+        detector.tick();
 
-        peakLeft = std::max (std::abs (left), peakLeft) * meterDecay;
-        peakRight = std::max (std::abs (right), peakRight) * meterDecay;
+        peakL = std::max (std::abs (left), peakL) * meterDecay;
+        peakR = std::max (std::abs (right), peakR) * meterDecay;
         outLeft[i] = left;
         outRight[i] = right;
-        advance();
+        index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
     }
+
+    controls = levels;
+    delaySmoother = delays;
+    activity = detector;
+    filter = localFilter;
+    peakLeft = peakL;
+    peakRight = peakR;
+    writeIndex = index;
 }

@@ -82,7 +82,11 @@ private:
         delaySmoother.tick();
     }
 
-    float readAt (const float* buffer, double delay) const noexcept;
+    /** Linear read delay samples before the write position (the sample just written for a delay of 0). */
+    static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
+
+    template <bool filtering>
+    void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
     bool isSilentStateSettled() const noexcept;
 
     int filterType = filterOff;

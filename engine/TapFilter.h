@@ -4,6 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <cmath>
+
 /** Four single-precision lanes. The filter carries both channels (and both allpass branches) side by side;
     every lane performs exactly the scalar arithmetic of its channel, so the results are the same as one
     channel at a time, only computed together.
@@ -101,7 +104,8 @@ private:
 /** Two-pole state-variable filter in trapezoidal form for a stereo pair, run at four times the sample rate.
 
     A change of response (low-pass, band-pass, high-pass) subtracts the jump between the old and the new
-    output and lets that correction decay, so switching does not click.
+    output and lets that correction decay, so switching does not click. A plain value, like the whole tap
+    filter, so that the processing loop can run on a local copy.
 */
 class StateVariableFilter
 {
@@ -124,7 +128,27 @@ public:
     void setMode (int newMode) noexcept { mode = newMode; }
     int getMode() const noexcept { return mode; }
 
-    void updateCoefficients (float cutoff, float resonance) noexcept;
+    void updateCoefficients (float cutoff, float resonance) noexcept
+    {
+        // Cutoff and resonance stop moving once their smoothers settle; the same inputs give the same
+        // coefficients.
+        if (cutoff == lastCutoff && resonance == lastResonance)
+            return;
+
+        lastCutoff = cutoff;
+        lastResonance = resonance;
+
+        constexpr float twoPi = juce::MathConstants<float>::twoPi;
+        const float maximumFrequency = context->nyquistFloat * oversampling - 1.0f;
+
+        // Clamped so that the prewarping tan() stays finite.
+        omega = cutoff < 1.0e-5f ? twoPi * 1.0e-5f : twoPi * std::min (cutoff, maximumFrequency);
+        warpedOmega = std::tan (omega * oversampledPeriod * 0.5f) * warpScale;
+        g = oversampledPeriod * warpedOmega * 0.5f;
+        halfDamping = 1.0f / ((resonance + dampingBias) * 2.0f);
+        k = 2.0f * halfDamping;
+        a1 = 1.0f / (g * g + (k * g + 1.0f));
+    }
 
     /** One tick at the oversampled rate for a pair {left, left, right, right}. */
     FilterLanes::Float4 tick (FilterLanes::Float4 x) noexcept
@@ -194,8 +218,6 @@ private:
     float k = 0.0f;
     float lastCutoff = 0.0f;
     float lastResonance = 0.0f;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StateVariableFilter)
 };
 
 /** The complete tap filter: 2x and 4x half-band upsampling, the state-variable filter at 4x and the two
@@ -266,6 +288,4 @@ private:
 
     HalfBandStage up1, up2, down1, down2;
     StateVariableFilter svf;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapFilter)
 };

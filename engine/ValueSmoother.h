@@ -9,7 +9,8 @@
 /** One-pole smoothing of a fixed set of values toward their targets.
 
     Used in single precision for parameter values and in double precision for delay times (in samples),
-    where single precision would make long delays jitter.
+    where single precision would make long delays jitter. A plain value: processing loops work on a local copy
+    so that the compiler can keep it in registers while samples are stored.
 */
 template <typename Value, int count>
 class ValueSmoother
@@ -63,6 +64,4 @@ private:
     std::array<Value, (size_t) count> target{};
     Value coefficient44k{};
     Value coefficient{};
-
-    JUCE_DECLARE_NON_COPYABLE (ValueSmoother)
 };
