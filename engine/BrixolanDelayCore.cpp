@@ -1,27 +1,30 @@
 #include "engine/BrixolanDelayCore.h"
 
+#include "engine/TapFilter.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace
 {
-/** Dot product of a kernel phase with the buffer, in four independent single-precision lanes so that the
-    compiler can keep them in one vector register.
+/** Dot product of a kernel phase with the buffer in four single-precision lanes: lane k sums the taps
+    k, k + 4, k + 8 ... in order, then the lanes are added pairwise.
 */
 template <int taps>
 inline float dotProduct (const float* coefficients, const float* samples) noexcept
 {
     static_assert (taps % 4 == 0, "kernels are summed four taps at a time");
-    float lane0 = 0.0f, lane1 = 0.0f, lane2 = 0.0f, lane3 = 0.0f;
+    FilterLanes::Float4 lanes {};
 
     for (int j = 0; j < taps; j += 4)
     {
-        lane0 += coefficients[j] * samples[j];
-        lane1 += coefficients[j + 1] * samples[j + 1];
-        lane2 += coefficients[j + 2] * samples[j + 2];
-        lane3 += coefficients[j + 3] * samples[j + 3];
+        FilterLanes::Float4 c, x;
+        std::memcpy (&c, coefficients + j, sizeof (c));
+        std::memcpy (&x, samples + j, sizeof (x));
+        lanes += c * x;
     }
 
-    return (lane0 + lane1) + (lane2 + lane3);
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
 /** Windowed-sinc read at a fractional ring position. While the delay is shorter than the kernel (the smoothers
