@@ -251,6 +251,9 @@ void BrixolanCore::placeTaps()
 void BrixolanCore::processStereo (
     float* inLeft, float* inRight, float* outLeft, float* outRight, int numSamples, bool bypassed)
 {
+    jassert (numSamples >= 0);
+    numSamples = std::max (numSamples, 0);
+
     // A host that exceeds the block size it announced still gets every sample, in work-buffer-sized pieces.
     int done = 0;
 
