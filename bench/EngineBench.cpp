@@ -116,8 +116,8 @@ void processEngine (benchmark::State& state, Sound sound)
     engine.apply (sound);
 
     // Ten seconds of noise, looped; silence stays all zeros.
-    const int length = (int) sampleRate * 10 / blockSize * blockSize;
-    std::vector<float> left ((size_t) length, 0.0f), right ((size_t) length, 0.0f);
+    const int length = (int)sampleRate * 10 / blockSize * blockSize;
+    std::vector<float> left ((size_t)length, 0.0f), right ((size_t)length, 0.0f);
     std::vector<float> outLeft (blockSize), outRight (blockSize);
 
     if (sound != Sound::silence)
@@ -126,8 +126,8 @@ void processEngine (benchmark::State& state, Sound sound)
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
         for (int i = 0; i < length; ++i)
         {
-            left[(size_t) i] = noise (random);
-            right[(size_t) i] = noise (random);
+            left[(size_t)i] = noise (random);
+            right[(size_t)i] = noise (random);
         }
     }
 
@@ -145,7 +145,7 @@ void processEngine (benchmark::State& state, Sound sound)
         position = (position + blockSize) % length;
     }
 
-    const double samples = (double) state.iterations() * blockSize;
+    const double samples = (double)state.iterations() * blockSize;
     state.counters["ns/sample"] =
         benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["xRealTime"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);

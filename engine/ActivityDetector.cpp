@@ -8,7 +8,7 @@ ActivityDetector::ActivityDetector (SampleRateContext* sampleRateContext)
 
 void ActivityDetector::reset() noexcept
 {
-    decay = 1.0 - decay44k * (double) context->rateFactorFloat;
+    decay = 1.0 - decay44k * (double)context->rateFactorFloat;
     activeLeft = activeRight = false;
     envelopeLeft = envelopeRight = 0.0;
     elapsed = 0.0;

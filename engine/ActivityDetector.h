@@ -64,10 +64,10 @@ public:
 
         if (elapsed >= holdTime)
         {
-            if (envelopeLeft < (double) threshold)
+            if (envelopeLeft < (double)threshold)
                 activeLeft = false;
 
-            if (envelopeRight < (double) threshold)
+            if (envelopeRight < (double)threshold)
                 activeRight = false;
         }
     }

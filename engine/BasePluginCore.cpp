@@ -10,18 +10,20 @@ void BasePluginCore::updateAllParameters()
     {
         const auto ranges = getParametersToUpdate();
 
-        if (ranges.empty())
-        {
-            for (int i = 0; i < parameterManager->getNumParameters(); ++i)
-                if (auto* parameter = parameterManager->getParameterAt (i))
-                    parameterChanged (*parameter);
-        }
-        else
+        if (!ranges.empty())
         {
             for (const auto& range : ranges)
                 for (int index = range.first; index < range.second; ++index)
                     if (auto* parameter = parameterManager->getParameter (index))
                         parameterChanged (*parameter);
+        }
+        else
+        {
+            const int count = parameterManager->getNumParameters();
+
+            for (int i = 0; i < count; ++i)
+                if (auto* parameter = parameterManager->getParameterAt (i))
+                    parameterChanged (*parameter);
         }
     }
 

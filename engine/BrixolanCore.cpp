@@ -41,15 +41,15 @@ BrixolanCore::BrixolanCore (ParameterManager* manager, SampleRateContext* sample
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
-        feedbackLines[(size_t) tap] =
+        feedbackLines[(size_t)tap] =
             std::make_unique<BrixolanDelayCore> (sincTable8, sincTable16, sincTable32, context);
-        positionLines[(size_t) tap] = std::make_unique<BrixolanPreDelayCore> (context);
+        positionLines[(size_t)tap] = std::make_unique<BrixolanPreDelayCore> (context);
     }
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
-        feedbackLines[(size_t) tap]->setMaxDelay (9.0f);
-        positionLines[(size_t) tap]->setMaxDelay ((float) (2 * (tap + 1)));
+        feedbackLines[(size_t)tap]->setMaxDelay (9.0f);
+        positionLines[(size_t)tap]->setMaxDelay ((float)(2 * (tap + 1)));
     }
 
     sizeWorkBuffers (1024);
@@ -68,12 +68,12 @@ void BrixolanCore::sizeWorkBuffers (int blockSize)
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
-        tapBufferLeft[(size_t) tap].assign ((size_t) length, 0.0f);
-        tapBufferRight[(size_t) tap].assign ((size_t) length, 0.0f);
+        tapBufferLeft[(size_t)tap].assign ((size_t)length, 0.0f);
+        tapBufferRight[(size_t)tap].assign ((size_t)length, 0.0f);
     }
 
-    mixLeft.assign ((size_t) length, 0.0f);
-    mixRight.assign ((size_t) length, 0.0f);
+    mixLeft.assign ((size_t)length, 0.0f);
+    mixRight.assign ((size_t)length, 0.0f);
 }
 
 void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
@@ -83,12 +83,12 @@ void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
-        feedbackLines[(size_t) tap]->reset (sampleRateChanged);
-        positionLines[(size_t) tap]->reset (sampleRateChanged);
-        tapLevels[(size_t) tap].left.exchange (0.0f);
-        tapLevels[(size_t) tap].right.exchange (0.0f);
-        std::fill (tapBufferLeft[(size_t) tap].begin(), tapBufferLeft[(size_t) tap].end(), 0.0f);
-        std::fill (tapBufferRight[(size_t) tap].begin(), tapBufferRight[(size_t) tap].end(), 0.0f);
+        feedbackLines[(size_t)tap]->reset (sampleRateChanged);
+        positionLines[(size_t)tap]->reset (sampleRateChanged);
+        tapLevels[(size_t)tap].left.exchange (0.0f);
+        tapLevels[(size_t)tap].right.exchange (0.0f);
+        std::fill (tapBufferLeft[(size_t)tap].begin(), tapBufferLeft[(size_t)tap].end(), 0.0f);
+        std::fill (tapBufferRight[(size_t)tap].begin(), tapBufferRight[(size_t)tap].end(), 0.0f);
     }
 
     meterPeakLeft = meterPeakRight = 0.0f;
@@ -99,13 +99,13 @@ float BrixolanCore::getTapLevel (int tap, int channel) const noexcept
     if (tap < 0 || tap >= numTaps)
         return 0.0f;
 
-    const auto& level = tapLevels[(size_t) tap];
+    const auto& level = tapLevels[(size_t)tap];
     return (channel == 0 ? level.left : level.right).load (std::memory_order_relaxed);
 }
 
 const float* BrixolanCore::getTapBuffer (int tap, int channel) const noexcept
 {
-    return (channel == 0 ? tapBufferLeft : tapBufferRight)[(size_t) tap].data();
+    return (channel == 0 ? tapBufferLeft : tapBufferRight)[(size_t)tap].data();
 }
 
 void BrixolanCore::parameterChanged (Parameter& parameter)
@@ -121,8 +121,8 @@ void BrixolanCore::applyParameter (int index, float n, int i, bool b)
     if (index >= ParameterIndex::tapInput && index < ParameterIndex::tapResonance + numTaps)
     {
         const int tap = index % numTaps;
-        auto& feedbackLine = *feedbackLines[(size_t) tap];
-        auto& positionLine = *positionLines[(size_t) tap];
+        auto& feedbackLine = *feedbackLines[(size_t)tap];
+        auto& positionLine = *positionLines[(size_t)tap];
 
         switch (index - tap)
         {
@@ -136,29 +136,29 @@ void BrixolanCore::applyParameter (int index, float n, int i, bool b)
                 positionLine.setVolume (n);
                 break;
             case ParameterIndex::tapDelay:
-                tapMultiples[(size_t) tap] = i + 1;
+                tapMultiples[(size_t)tap] = i + 1;
                 setTapDelay (tap);
                 break;
             case ParameterIndex::tapFeedback:
-                tapFeedbacks[(size_t) tap] = n;
+                tapFeedbacks[(size_t)tap] = n;
                 feedbackLine.setFeedback (n * masterFeedback);
                 break;
             case ParameterIndex::tapPanning:
                 positionLine.setPan (1.0f - n);
                 break;
             case ParameterIndex::tapStereoSpread:
-                positionLine.setSpread ((double) (2.0f * n - 1.0f));
+                positionLine.setSpread ((double)(2.0f * n - 1.0f));
                 break;
             case ParameterIndex::tapFilterType:
                 positionLine.setFilterType (i);
                 break;
             case ParameterIndex::tapCutoff:
-                tapCutoffOffsets[(size_t) tap] = n - 0.5f;
-                positionLine.setCutoff (tapCutoffOffsets[(size_t) tap] + masterCutoff);
+                tapCutoffOffsets[(size_t)tap] = n - 0.5f;
+                positionLine.setCutoff (tapCutoffOffsets[(size_t)tap] + masterCutoff);
                 break;
             case ParameterIndex::tapResonance:
-                tapResonanceOffsets[(size_t) tap] = n - 0.5f;
-                positionLine.setResonance (tapResonanceOffsets[(size_t) tap] + masterResonance);
+                tapResonanceOffsets[(size_t)tap] = n - 0.5f;
+                positionLine.setResonance (tapResonanceOffsets[(size_t)tap] + masterResonance);
                 break;
             default:
                 break;
@@ -175,12 +175,12 @@ void BrixolanCore::applyParameter (int index, float n, int i, bool b)
         case ParameterIndex::masterFilterCutoff:
             masterCutoff = n;
             for (int tap = 0; tap < numTaps; ++tap)
-                positionLines[(size_t) tap]->setCutoff (tapCutoffOffsets[(size_t) tap] + n);
+                positionLines[(size_t)tap]->setCutoff (tapCutoffOffsets[(size_t)tap] + n);
             break;
         case ParameterIndex::masterFilterResonance:
             masterResonance = n;
             for (int tap = 0; tap < numTaps; ++tap)
-                positionLines[(size_t) tap]->setResonance (tapResonanceOffsets[(size_t) tap] + n);
+                positionLines[(size_t)tap]->setResonance (tapResonanceOffsets[(size_t)tap] + n);
             break;
         case ParameterIndex::masterFilterType:
             for (auto& line : positionLines)
@@ -193,7 +193,7 @@ void BrixolanCore::applyParameter (int index, float n, int i, bool b)
         case ParameterIndex::masterFeedback:
             masterFeedback = n;
             for (int tap = 0; tap < numTaps; ++tap)
-                feedbackLines[(size_t) tap]->setFeedback (tapFeedbacks[(size_t) tap] * n);
+                feedbackLines[(size_t)tap]->setFeedback (tapFeedbacks[(size_t)tap] * n);
             break;
         case ParameterIndex::fx:
             mix = n;
@@ -212,9 +212,9 @@ void BrixolanCore::applyParameter (int index, float n, int i, bool b)
 
 void BrixolanCore::setTapDelay (int tap)
 {
-    const double d = tapMultiples[(size_t) tap] * gridTime;
-    feedbackLines[(size_t) tap]->setDelayTime (d);
-    feedbackLines[(size_t) tap]->setHoldTime (d * 1000.0);
+    const double d = tapMultiples[(size_t)tap] * gridTime;
+    feedbackLines[(size_t)tap]->setDelayTime (d);
+    feedbackLines[(size_t)tap]->setHoldTime (d * 1000.0);
 }
 
 void BrixolanCore::setGridTime (int synchronised, double seconds)
@@ -230,7 +230,7 @@ void BrixolanCore::setGridTime (int synchronised, double seconds)
     for (int tap = 0; tap < numTaps; ++tap)
     {
         setTapDelay (tap);
-        positionLines[(size_t) tap]->setSpreadRange (gridTime);
+        positionLines[(size_t)tap]->setSpreadRange (gridTime);
     }
 
     placeTaps();
@@ -243,8 +243,8 @@ void BrixolanCore::placeTaps()
     for (int tap = 0; tap < numTaps; ++tap)
     {
         const double position = tap * gridTime + (tap % 2 == 1 ? s : 0.0);
-        positionLines[(size_t) tap]->setDelayTime (position);
-        positionLines[(size_t) tap]->setHoldTime (position * 1000.0);
+        positionLines[(size_t)tap]->setDelayTime (position);
+        positionLines[(size_t)tap]->setHoldTime (position * 1000.0);
     }
 }
 
@@ -274,10 +274,10 @@ void BrixolanCore::processChunk (
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
-        auto& feedbackLine = *feedbackLines[(size_t) tap];
-        auto& positionLine = *positionLines[(size_t) tap];
-        float* workLeft = tapBufferLeft[(size_t) tap].data();
-        float* workRight = tapBufferRight[(size_t) tap].data();
+        auto& feedbackLine = *feedbackLines[(size_t)tap];
+        auto& positionLine = *positionLines[(size_t)tap];
+        float* workLeft = tapBufferLeft[(size_t)tap].data();
+        float* workRight = tapBufferRight[(size_t)tap].data();
         feedbackLine.process (inLeft, inRight, workLeft, workRight, count, bypassed, inputPeakLeft, inputPeakRight);
 
         if (feedbackLine.isActive())
@@ -310,11 +310,11 @@ void BrixolanCore::processChunk (
 
         for (int tap = 0; tap < numTaps; ++tap)
         {
-            if (positionLines[(size_t) tap]->wasSilent())
+            if (positionLines[(size_t)tap]->wasSilent())
                 continue;
 
-            const float* workLeft = tapBufferLeft[(size_t) tap].data();
-            const float* workRight = tapBufferRight[(size_t) tap].data();
+            const float* workLeft = tapBufferLeft[(size_t)tap].data();
+            const float* workRight = tapBufferRight[(size_t)tap].data();
 
             for (int i = 0; i < count; ++i)
             {
@@ -338,8 +338,8 @@ void BrixolanCore::processChunk (
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
-        tapLevels[(size_t) tap].left.exchange (positionLines[(size_t) tap]->getPeakLeft());
-        tapLevels[(size_t) tap].right.exchange (positionLines[(size_t) tap]->getPeakRight());
+        tapLevels[(size_t)tap].left.exchange (positionLines[(size_t)tap]->getPeakLeft());
+        tapLevels[(size_t)tap].right.exchange (positionLines[(size_t)tap]->getPeakRight());
     }
 
     outputMeterLeft.exchange (std::clamp (meterPeakLeft, 0.0f, 1.0f));
@@ -354,7 +354,7 @@ void BrixolanCore::updateMeters (const float* left, const float* right, int coun
     // a multiplication no longer changes them.
     if (left == nullptr || (findPeak (left, count) == 0.0f && findPeak (right, count) == 0.0f))
     {
-        meterCurrentLeft = meterCurrentRight = (float) lookUpLevel (0.0f);
+        meterCurrentLeft = meterCurrentRight = (float)lookUpLevel (0.0f);
 
         for (int i = 0; i < count; ++i)
         {
@@ -373,8 +373,8 @@ void BrixolanCore::updateMeters (const float* left, const float* right, int coun
 
     for (int i = 0; i < count; ++i)
     {
-        meterCurrentLeft = (float) lookUpLevel (left[i]);
-        meterCurrentRight = (float) lookUpLevel (right[i]);
+        meterCurrentLeft = (float)lookUpLevel (left[i]);
+        meterCurrentRight = (float)lookUpLevel (right[i]);
         meterPeakLeft = std::max (meterCurrentLeft, meterPeakLeft) * meterDecay;
         meterPeakRight = std::max (meterCurrentRight, meterPeakRight) * meterDecay;
     }

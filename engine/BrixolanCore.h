@@ -40,9 +40,9 @@ public:
     const float* getTapBuffer (int tap, int channel) const noexcept;
     float getOutputGain() const noexcept { return outputGain; }
     float getMix() const noexcept { return mix; }
-    int getTapMultiple (int tap) const noexcept { return tapMultiples[(size_t) tap]; }
-    const BrixolanDelayCore& getFeedbackLine (int tap) const noexcept { return *feedbackLines[(size_t) tap]; }
-    const BrixolanPreDelayCore& getPositionLine (int tap) const noexcept { return *positionLines[(size_t) tap]; }
+    int getTapMultiple (int tap) const noexcept { return tapMultiples[(size_t)tap]; }
+    const BrixolanDelayCore& getFeedbackLine (int tap) const noexcept { return *feedbackLines[(size_t)tap]; }
+    const BrixolanPreDelayCore& getPositionLine (int tap) const noexcept { return *positionLines[(size_t)tap]; }
 
 private:
     struct TapLevel

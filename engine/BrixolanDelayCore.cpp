@@ -14,7 +14,7 @@ template <int taps>
 inline float dotProduct (const float* coefficients, const float* samples) noexcept
 {
     static_assert (taps % 4 == 0, "kernels are summed four taps at a time");
-    FilterLanes::Float4 lanes {};
+    FilterLanes::Float4 lanes{};
 
     for (int j = 0; j < taps; j += 4)
     {
@@ -34,8 +34,8 @@ inline float dotProduct (const float* coefficients, const float* samples) noexce
 template <int taps>
 inline float readSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
 {
-    int index = (int) position;
-    const int phase = (int) ((position - index) * InterpolationTable::phases);
+    int index = (int)position;
+    const int phase = (int)((position - index) * InterpolationTable::phases);
 
     if (index > ringEnd + BrixolanDelayLine::guardSize - taps)
         index -= ringEnd;
@@ -45,8 +45,8 @@ inline float readSinc (const float* buffer, const float* coefficients, double po
 
 inline float readLinearAt (const float* buffer, double position, int ringEnd) noexcept
 {
-    int index = (int) position;
-    const float fraction = (float) (position - index);
+    int index = (int)position;
+    const float fraction = (float)(position - index);
 
     if (index > ringEnd + BrixolanDelayLine::guardSize - 2)
         index -= ringEnd;
@@ -214,7 +214,7 @@ void BrixolanDelayCore::processActive (
     float lastR = lastRight;
     int index = writeIndex;
     const int ringEnd = maxSamples;
-    const double limit = (double) ringEnd;
+    const double limit = (double)ringEnd;
     const double offset = readOffset;
     const double targetLeft = delaySamplesLeft;
     const double targetRight = delaySamplesRight;
@@ -256,8 +256,8 @@ void BrixolanDelayCore::processActive (
             rightBuffer[index - ringEnd] = wRight;
         }
 
-        double readLeft = (double) index - delayLeft - offset;
-        double readRight = (double) index - delayRight - offset;
+        double readLeft = (double)index - delayLeft - offset;
+        double readRight = (double)index - delayRight - offset;
 
         if (readLeft < 0.0)
             readLeft += limit;

@@ -73,23 +73,23 @@ void BrixolanDelayLine::setSpreadRange (double seconds)
 
 void BrixolanDelayLine::setMaxDelay (float seconds)
 {
-    if ((double) seconds != maxDelay)
+    if ((double)seconds != maxDelay)
     {
-        maxDelay = (double) seconds;
+        maxDelay = (double)seconds;
         resize();
     }
 }
 
 void BrixolanDelayLine::resize()
 {
-    maxSamples = (int) (context->sampleRate * maxDelay);
+    maxSamples = (int)(context->sampleRate * maxDelay);
     jassert (maxSamples >= guardSize);
 
     if (size != maxSamples + guardSize)
     {
         size = maxSamples + guardSize;
-        bufferLeft.assign ((size_t) size, 0.0f);
-        bufferRight.assign ((size_t) size, 0.0f);
+        bufferLeft.assign ((size_t)size, 0.0f);
+        bufferRight.assign ((size_t)size, 0.0f);
         writeIndex = guardSize;
         zeroRun = maxSamples;
     }
@@ -107,7 +107,7 @@ void BrixolanDelayLine::computeDelays() noexcept
     const auto toSamples = [this] (double time)
     {
         const double samples = time * context->sampleRate;
-        return samples >= 0.0 ? std::min (samples, (double) maxSamples) : 0.0;
+        return samples >= 0.0 ? std::min (samples, (double)maxSamples) : 0.0;
     };
 
     delaySamplesLeft = toSamples (timeLeft);

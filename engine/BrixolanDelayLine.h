@@ -52,13 +52,13 @@ protected:
 
     void write (float left, float right) noexcept
     {
-        bufferLeft[(size_t) writeIndex] = left;
-        bufferRight[(size_t) writeIndex] = right;
+        bufferLeft[(size_t)writeIndex] = left;
+        bufferRight[(size_t)writeIndex] = right;
 
         if (writeIndex >= maxSamples)
         {
-            bufferLeft[(size_t) (writeIndex - maxSamples)] = left;
-            bufferRight[(size_t) (writeIndex - maxSamples)] = right;
+            bufferLeft[(size_t)(writeIndex - maxSamples)] = left;
+            bufferRight[(size_t)(writeIndex - maxSamples)] = right;
         }
     }
 
@@ -67,7 +67,7 @@ protected:
     {
         if (zeroRun >= maxSamples)
         {
-            writeIndex = guardSize + (int) (((long long) (writeIndex - guardSize) + count) % maxSamples);
+            writeIndex = guardSize + (int)(((long long)(writeIndex - guardSize) + count) % maxSamples);
             return;
         }
 
@@ -77,7 +77,7 @@ protected:
             advance();
         }
 
-        zeroRun = (int) std::min ((long long) zeroRun + count, (long long) maxSamples);
+        zeroRun = (int)std::min ((long long)zeroRun + count, (long long)maxSamples);
     }
 
     /** Forgets that the ring held only zeros; called by every path that writes anything else. */

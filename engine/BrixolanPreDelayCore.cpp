@@ -21,7 +21,7 @@ BrixolanPreDelayCore::BrixolanPreDelayCore (SampleRateContext* sampleRateContext
 void BrixolanPreDelayCore::reset (bool sampleRateChanged)
 {
     BrixolanDelayLine::reset (sampleRateChanged);
-    delaySmoother.reset (0.0003, (double) context->rateFactorFloat);
+    delaySmoother.reset (0.0003, (double)context->rateFactorFloat);
     controls.reset (0.001f, context->rateFactorFloat);
     activity.reset();
     filter.reset();
@@ -68,17 +68,17 @@ void BrixolanPreDelayCore::setMasterFilterType (int type) noexcept
 float BrixolanPreDelayCore::readAt (const float* buffer, int index, int ringEnd, double delay) noexcept
 {
     // The smoothed delay may still hold a target from before a sample-rate change that shortened the line.
-    delay = std::min (delay, (double) ringEnd);
-    double position = (double) index - delay;
+    delay = std::min (delay, (double)ringEnd);
+    double position = (double)index - delay;
 
-    if (position == (double) index)
+    if (position == (double)index)
         return buffer[index];
 
     if (position < 1.0)
-        position += (double) ringEnd;
+        position += (double)ringEnd;
 
-    const int readIndex = (int) position;
-    return readLinear (buffer, readIndex, (float) (position - readIndex));
+    const int readIndex = (int)position;
+    return readLinear (buffer, readIndex, (float)(position - readIndex));
 }
 
 void BrixolanPreDelayCore::process (

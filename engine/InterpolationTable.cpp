@@ -8,8 +8,8 @@ InterpolationTable::InterpolationTable (int numTaps, double cutoff)
     jassert (numTaps > 0);
 
     const int size = phases * taps;
-    prototype.assign ((size_t) size, 0.0f);
-    coefficients.assign ((size_t) size, 0.0f);
+    prototype.assign ((size_t)size, 0.0f);
+    coefficients.assign ((size_t)size, 0.0f);
 
     const double pi = juce::MathConstants<double>::pi;
     const int centre = (size - 2) / 2;
@@ -20,25 +20,25 @@ InterpolationTable::InterpolationTable (int numTaps, double cutoff)
     {
         if (i == centre)
         {
-            prototype[(size_t) i] = (float) (2.0 * cutoff);
+            prototype[(size_t)i] = (float)(2.0 * cutoff);
         }
         else
         {
-            const double x = (double) (i - centre);
-            prototype[(size_t) i] = (float) (phases * std::sin (2.0 * pi * (cutoff / phases) * x) / (pi * x));
+            const double x = (double)(i - centre);
+            prototype[(size_t)i] = (float)(phases * std::sin (2.0 * pi * (cutoff / phases) * x) / (pi * x));
         }
     }
 
-    const double last = (double) (size - 1);
+    const double last = (double)(size - 1);
 
     for (int i = 0; i < size; ++i)
     {
         const double w = 0.35875 - 0.48829 * std::cos (2.0 * pi * i / last) + 0.14128 * std::cos (4.0 * pi * i / last)
                          - 0.01168 * std::cos (6.0 * pi * i / last);
-        prototype[(size_t) i] = prototype[(size_t) i] * (float) w;
+        prototype[(size_t)i] = prototype[(size_t)i] * (float)w;
     }
 
     for (int p = 0; p < phases; ++p)
         for (int j = 0; j < taps; ++j)
-            coefficients[(size_t) (p * taps + (taps - 1 - j))] = prototype[(size_t) (p + j * phases)];
+            coefficients[(size_t)(p * taps + (taps - 1 - j))] = prototype[(size_t)(p + j * phases)];
 }

@@ -37,12 +37,12 @@ public:
         const float position = sample * 100.0f + 200.0f;
         int index = 0;
 
-        if (position >= (float) (levelTableSize - 1))
+        if (position >= (float)(levelTableSize - 1))
             index = levelTableSize - 1;
         else if (position > 0.0f)
-            index = (int) position;
+            index = (int)position;
 
-        return levelTable[(std::size_t) index];
+        return levelTable[(std::size_t)index];
     }
 
     /** The host's maximum block size, set by the plug-in before it calls reset(). */

@@ -28,7 +28,7 @@ inline Float4 shuffle (Float4 v) noexcept
 
 inline Float4 select (Int4 mask, Float4 whenSet, Float4 otherwise) noexcept
 {
-    return (Float4) (((Int4) whenSet & mask) | ((Int4) otherwise & ~mask));
+    return (Float4)(((Int4)whenSet & mask) | ((Int4)otherwise & ~mask));
 }
 
 /** A stereo pair in the lane layout used between the stages: {left, left, right, right}. */

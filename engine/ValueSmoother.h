@@ -21,7 +21,7 @@ public:
     explicit ValueSmoother (SampleRateContext* sampleRateContext)
         : context (sampleRateContext)
     {
-        coefficient44k = (Value) context->k002;
+        coefficient44k = (Value)context->k002;
         coefficient = coefficient44k;
     }
 
@@ -38,7 +38,7 @@ public:
     void tick() noexcept
     {
         for (int i = 0; i < count; ++i)
-            current[(size_t) i] = current[(size_t) i] - (current[(size_t) i] - target[(size_t) i]) * coefficient;
+            current[(size_t)i] = current[(size_t)i] - (current[(size_t)i] - target[(size_t)i]) * coefficient;
     }
 
     /** True when a tick would change nothing, so that any number of further ticks can be skipped. Values may
@@ -47,21 +47,21 @@ public:
     bool isSettled() const noexcept
     {
         for (int i = 0; i < count; ++i)
-            if (current[(size_t) i] - (current[(size_t) i] - target[(size_t) i]) * coefficient != current[(size_t) i])
+            if (current[(size_t)i] - (current[(size_t)i] - target[(size_t)i]) * coefficient != current[(size_t)i])
                 return false;
 
         return true;
     }
 
-    void setTarget (int index, Value value) noexcept { target[(size_t) index] = value; }
-    Value getTarget (int index) const noexcept { return target[(size_t) index]; }
-    Value getCurrent (int index) const noexcept { return current[(size_t) index]; }
+    void setTarget (int index, Value value) noexcept { target[(size_t)index] = value; }
+    Value getTarget (int index) const noexcept { return target[(size_t)index]; }
+    Value getCurrent (int index) const noexcept { return current[(size_t)index]; }
     Value getCoefficient() const noexcept { return coefficient; }
 
 private:
     SampleRateContext* context = nullptr;
-    std::array<Value, (size_t) count> current{};
-    std::array<Value, (size_t) count> target{};
+    std::array<Value, (size_t)count> current{};
+    std::array<Value, (size_t)count> target{};
     Value coefficient44k{};
     Value coefficient{};
 };

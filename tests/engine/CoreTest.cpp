@@ -125,8 +125,8 @@ struct CoreFixture : public ::testing::Test
 
     void makeInput (int count, float value)
     {
-        left.assign ((size_t) count, value);
-        right.assign ((size_t) count, value);
+        left.assign ((size_t)count, value);
+        right.assign ((size_t)count, value);
     }
 
     void makeNoise (int count, unsigned seed = 1)
@@ -134,21 +134,21 @@ struct CoreFixture : public ::testing::Test
         // Never quieter than the silence threshold, starting at full scale.
         std::mt19937 random (seed);
         std::uniform_real_distribution<float> level (0.01f, 1.0f);
-        left.resize ((size_t) count);
-        right.resize ((size_t) count);
+        left.resize ((size_t)count);
+        right.resize ((size_t)count);
         for (int i = 0; i < count; ++i)
         {
-            left[(size_t) i] = (random() & 1) ? level (random) : -level (random);
-            right[(size_t) i] = (random() & 1) ? level (random) : -level (random);
+            left[(size_t)i] = (random() & 1) ? level (random) : -level (random);
+            right[(size_t)i] = (random() & 1) ? level (random) : -level (random);
         }
         left[0] = right[0] = 1.0f;
     }
 
     void process (int blockSize, bool bypassed = false)
     {
-        const int total = (int) left.size();
-        outLeft.assign ((size_t) total, 0.0f);
-        outRight.assign ((size_t) total, 0.0f);
+        const int total = (int)left.size();
+        outLeft.assign ((size_t)total, 0.0f);
+        outRight.assign ((size_t)total, 0.0f);
 
         if (blockSize == 0)
         {
@@ -257,7 +257,7 @@ TEST_F (CoreFixture, FreeGridTimesAreTruncatedToATenthOfAMillisecond)
                           Case{1.0f, 0.001},
                           Case{499.99f, 4999 * 0.0001}})
     {
-        core->setGridTime (0, (double) c.milliseconds * 0.001);
+        core->setGridTime (0, (double)c.milliseconds * 0.001);
         EXPECT_EQ (core->getGridTime(), c.grid) << c.milliseconds;
     }
 
@@ -314,7 +314,7 @@ TEST_F (CoreFixture, MixLawBetweenDryAndTaps)
             float sumLeft = 0.0f;
             for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
                 sumLeft += core->getTapBuffer (tap, 0)[i];
-            ASSERT_EQ (outLeft[(size_t) i], sumLeft * c.wet + left[(size_t) i] * c.dry) << i;
+            ASSERT_EQ (outLeft[(size_t)i], sumLeft * c.wet + left[(size_t)i] * c.dry) << i;
         }
     }
 
@@ -325,7 +325,7 @@ TEST_F (CoreFixture, MixLawBetweenDryAndTaps)
     const float gain = core->getOutputGain();
     EXPECT_NEAR (gain, 0.5f, 0.01f);
     for (int i = 0; i < 1024; ++i)
-        ASSERT_EQ (outRight[(size_t) i], right[(size_t) i] * gain);
+        ASSERT_EQ (outRight[(size_t)i], right[(size_t)i] * gain);
 }
 
 TEST_F (CoreFixture, SilentEngineOutputsExactZeros)
@@ -453,7 +453,7 @@ TEST_F (CoreFixture, RunsAtEverySupportedRateAndBlockSize)
         context.setSampleRate (rate);
         core->setMaximumBlockSize (8192);
         core->reset (true, true);
-        EXPECT_EQ (core->getFeedbackLine (0).getMaxSamples(), (int) (9.0 * rate));
+        EXPECT_EQ (core->getFeedbackLine (0).getMaxSamples(), (int)(9.0 * rate));
 
         makeNoise (12000);
         for (int blockSize : {8192, 1, 10000})

@@ -55,7 +55,7 @@ TEST (EngineDelayLine, SpreadLengthensOneChannel)
     line.setSpreadRange (-10.0);
     EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), 0.0);
     line.setSpreadRange (30.0);
-    EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), (double) line.getMaxSamples());
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), (double)line.getMaxSamples());
     line.setDelayTime (std::nan (""));
     EXPECT_DOUBLE_EQ (line.getDelaySamplesLeft(), 0.0);
 }

@@ -28,14 +28,14 @@ struct FeedbackLineFixture : public ::testing::Test
         // Silence moves the smoother targets; a reset then jumps the values onto them.
         std::vector<float> zeros (300000, 0.0f);
         std::vector<float> out (zeros.size());
-        line.process (zeros.data(), zeros.data(), out.data(), out.data(), (int) zeros.size(), false);
+        line.process (zeros.data(), zeros.data(), out.data(), out.data(), (int)zeros.size(), false);
         line.reset (false);
     }
 
     std::vector<float> run (std::vector<float> input, std::vector<float>* right = nullptr)
     {
         std::vector<float> outLeft (input.size()), outRight (input.size());
-        line.process (input.data(), input.data(), outLeft.data(), outRight.data(), (int) input.size(), false);
+        line.process (input.data(), input.data(), outLeft.data(), outRight.data(), (int)input.size(), false);
         if (right != nullptr)
             *right = outRight;
         return outLeft;
@@ -61,7 +61,7 @@ TEST_F (FeedbackLineFixture, ImpulseRepeatsThroughTanh)
     EXPECT_NEAR (out[300], std::tanh (1.2f * second), 1e-6f);
 
     for (int i : {1, 50, 99, 101, 150, 199, 201, 299, 301})
-        EXPECT_NEAR (out[(size_t) i], 0.0f, 1e-6f) << i;
+        EXPECT_NEAR (out[(size_t)i], 0.0f, 1e-6f) << i;
 }
 
 TEST_F (FeedbackLineFixture, EveryQualityRepeatsAtTheSameDelay)

@@ -145,8 +145,8 @@ TEST (EngineTapFilter, StereoLanesComputeExactlyTheSingleChannelArithmetic)
                 reference.mode = mode;
             }
 
-            const float cutoff = 20.0f + 19000.0f * (0.5f + 0.5f * std::sin ((float) i * 0.001f));
-            const float resonance = 4.0f + 4.0f * std::cos ((float) i * 0.0007f);
+            const float cutoff = 20.0f + 19000.0f * (0.5f + 0.5f * std::sin ((float)i * 0.001f));
+            const float resonance = 4.0f + 4.0f * std::cos ((float)i * 0.0007f);
             filter.updateCoefficients (cutoff, resonance);
             reference.coefficients (cutoff, resonance, context);
 
@@ -250,12 +250,12 @@ TEST (EngineTapFilter, OversampledLowPassPassesLowsAndCutsHighs)
         double peak = 0.0;
         for (int i = 0; i < 8000; ++i)
         {
-            float left = (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / 44100.0);
+            float left = (float)std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / 44100.0);
             float right = left;
             filter.updateCoefficients (1000.0f, 0.2f);
             filter.processPair (left, right);
             if (i > 4000)
-                peak = std::max (peak, (double) std::abs (left));
+                peak = std::max (peak, (double)std::abs (left));
         }
         return peak;
     };
@@ -288,7 +288,7 @@ struct PositionLineFixture : public ::testing::Test
 
     std::pair<std::vector<float>, std::vector<float>> run (int count, float left, float right)
     {
-        std::vector<float> l ((size_t) count, left), r ((size_t) count, right);
+        std::vector<float> l ((size_t)count, left), r ((size_t)count, right);
         line.process (l.data(), r.data(), l.data(), r.data(), count, false);
         return {l, r};
     }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a while.
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+# Each target starts from the seed files under fuzz/corpus/<target> and keeps what it finds in
+# $FUZZ_BUILD_DIR/corpus/<target>; a crash leaves its input in $FUZZ_BUILD_DIR/artifacts/.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_preset fuzz_midimap fuzz_state)
+
+FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT_DIR/build-fuzz}"
+bash "$ROOT_DIR/scripts/install-deps.sh"
+cmake -S "$ROOT_DIR/fuzz" -B "$FUZZ_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build "$FUZZ_BUILD_DIR" -j"$(jobs)" --target "${targets[@]}"
+
+mkdir -p "$FUZZ_BUILD_DIR/artifacts"
+status=0
+for target in "${targets[@]}"; do
+    corpus="$FUZZ_BUILD_DIR/corpus/$target"
+    mkdir -p "$corpus"
+    echo "== $target: ${seconds}s"
+    # JUCE keeps some singletons alive until exit; leaks are not what these runs look for.
+    ASAN_OPTIONS=detect_leaks=0 "$FUZZ_BUILD_DIR/$target" -max_total_time="$seconds" -max_len=65536 \
+        -artifact_prefix="$FUZZ_BUILD_DIR/artifacts/$target-" -print_final_stats=1 \
+        "$corpus" "$ROOT_DIR/fuzz/corpus/$target" || status=1
+done
+exit $status
