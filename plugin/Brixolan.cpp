@@ -35,6 +35,11 @@ Brixolan::Brixolan()
 {
 }
 
+Brixolan::Brixolan (ParameterManager* managerToOwn)
+    : MarbleWaveEffect (managerToOwn)
+{
+}
+
 Brixolan::~Brixolan() = default;
 
 void Brixolan::parameterChanged (Parameter& parameter)

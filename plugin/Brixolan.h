@@ -22,6 +22,12 @@ public:
     Brixolan();
     ~Brixolan() override;
 
+protected:
+    /** Runs the product on another parameter manager (already loaded); used to test damaged definitions. */
+    explicit Brixolan (ParameterManager* managerToOwn);
+
+public:
+
     void parameterChanged (Parameter& parameter) override;
     void initialiseCore() override;
     BasePluginCore* createCore() override;

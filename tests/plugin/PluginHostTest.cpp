@@ -8,6 +8,8 @@
 #include "plugin/Brixolan.h"
 #include "plugin/PluginAudioProcessor.h"
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -322,4 +324,51 @@ TEST (PluginHost, IdentityAndHostFacts)
     EXPECT_EQ (JucePlugin_ManufacturerCode, 0x71377267); // 'q7rg'
     EXPECT_EQ (JucePlugin_PluginCode, 0x42583734);       // 'BX74'
     EXPECT_TRUE (juce::String (JucePlugin_LV2URI).startsWith ("http://"));
+}
+
+namespace
+{
+    struct ProductWithDefinitions : public Brixolan
+    {
+        static ParameterManager* load (const char* text)
+        {
+            auto* manager = new ParameterManager (text, (int) std::strlen (text));
+            manager->loadDefinitions();
+            return manager;
+        }
+
+        explicit ProductWithDefinitions (const char* text) : Brixolan (load (text)) {}
+    };
+} // namespace
+
+TEST (PluginHost, DamagedDefinitionDocumentLeavesAWorkingPlugin)
+{
+    const char* documents[] = {
+        "",
+        "<PluginParameters application=\"Brixolan\"><param index=\"0\" name=\"Tap",
+        "<Other><param index=\"0\" name=\"Tap 1 Input\" type=\"state\" auto=\"1\"/></Other>",
+        "<PluginParameters><param index=\"3\" name=\"A\" type=\"Float\" auto=\"1\"/>"
+        "<param index=\"4\" name=\"B\" type=\"float\" subtype=\"Nope\" auto=\"1\"/></PluginParameters>",
+    };
+
+    for (const char* document : documents)
+    {
+        PluginAudioProcessor processor (std::make_unique<ProductWithDefinitions> (document));
+        auto& manager = processor.getPlugin().getParameterManager();
+
+        EXPECT_EQ (processor.getParameters().size(), 0) << document;
+        EXPECT_NE (manager.getParameter ("Preset Name"), nullptr);
+        EXPECT_EQ (processor.getPlugin().getQualityParameter(), nullptr);
+
+        processor.setRateAndBufferSizeDetails (44100.0, 64);
+        processor.prepareToPlay (44100.0, 64);
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        buffer.setSample (0, 3, 0.5f);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 1), 10);
+        processor.processBlock (buffer, midi);
+        for (int i = 0; i < 64; ++i)
+            EXPECT_TRUE (std::isfinite (buffer.getSample (0, i)) && std::isfinite (buffer.getSample (1, i)));
+    }
 }
