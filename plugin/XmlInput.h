@@ -17,9 +17,9 @@
 */
 namespace XmlInput
 {
-/** The document's root element, or null when the text is not such a document. With
- * outerElementOnly only the root's start tag is read (its attributes, no children).
- */
+/** The document's root element, or null when the text is not such a document.
+    With outerElementOnly only the root's start tag is read (its attributes, no children).
+*/
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, bool outerElementOnly = false);
 
 /** Like parseText for the file's content, decoded the way JUCE decodes files (UTF-8 or UTF-16 with a
