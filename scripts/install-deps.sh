@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libcurl4-gnutls-dev libflac-dev libfreetype-dev libgl-dev libgtk-3-dev libjpeg-dev
     libpng-dev libvorbis-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev zlib1g-dev
     libwebkit2gtk-4.0-dev
-    lv2-dev lilv-utils liblilv-dev
+    lv2-dev lilv-utils liblilv-dev sordi
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core
     clang libclang-rt-14-dev

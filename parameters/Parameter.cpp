@@ -1,0 +1,224 @@
+#include "parameters/Parameter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+Parameter::Parameter (int parameterIndex, const juce::String& parameterName)
+    : name (parameterName)
+    , index (parameterIndex)
+{
+}
+
+Parameter::~Parameter() { cancelPendingUpdate(); }
+
+template <typename Callback>
+void Parameter::callListeners (juce::Array<Listener*>& list, Callback&& callback)
+{
+    // Last registered first; after each call the position is lowered to the list size, so a listener may
+    // remove itself (or others) while it is being called.
+    for (int i = list.size(); --i >= 0;)
+    {
+        callback (*list.getUnchecked (i));
+        i = juce::jmin (i, list.size());
+    }
+}
+
+void Parameter::notifyValueChanged()
+{
+    callListeners (listeners, [this] (Listener& l) { l.parameterChanged (*this); });
+    pendingValueChange.store (1);
+    triggerAsyncUpdate();
+}
+
+void Parameter::beginGesture()
+{
+    if (gestureActive.exchange (1) == 1)
+        return;
+
+    callListeners (listeners, [this] (Listener& l) { l.parameterGestureBegan (*this); });
+    pendingGestureBegin.store (1);
+    triggerAsyncUpdate();
+}
+
+void Parameter::endGesture()
+{
+    if (gestureActive.exchange (0) == 0)
+        return;
+
+    callListeners (listeners, [this] (Listener& l) { l.parameterGestureEnded (*this); });
+    pendingGestureEnd.store (1);
+    triggerAsyncUpdate();
+}
+
+void Parameter::handleAsyncUpdate()
+{
+    if (pendingValueChange.exchange (0) != 0)
+        callListeners (asyncListeners, [this] (Listener& l) { l.parameterChanged (*this); });
+
+    if (pendingGestureBegin.exchange (0) != 0)
+        callListeners (asyncListeners, [this] (Listener& l) { l.parameterGestureBegan (*this); });
+
+    if (pendingGestureEnd.exchange (0) != 0)
+        callListeners (asyncListeners, [this] (Listener& l) { l.parameterGestureEnded (*this); });
+}
+
+void Parameter::addListener (Listener* listener)
+{
+    jassert (listener != nullptr);
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void Parameter::removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
+
+void Parameter::addAsyncListener (Listener* listener)
+{
+    jassert (listener != nullptr);
+    if (listener != nullptr)
+        asyncListeners.addIfNotAlreadyThere (listener);
+}
+
+void Parameter::removeAsyncListener (Listener* listener) { asyncListeners.removeFirstMatchingValue (listener); }
+
+void Parameter::copyAttributesTo (Parameter& target) const
+{
+    target.unit = unit;
+    target.textFormatter = textFormatter;
+    target.automatable = automatable;
+    target.meta = meta;
+    target.latencyAffected = latencyAffected;
+    target.valueFormat = valueFormat;
+}
+
+//==============================================================================
+namespace
+{
+bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+} // namespace
+
+double Parameter::parseNumberText (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+
+    while (juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    // Collect the longest prefix of the form [sign] digits [. digits] [e [sign] digits] as plain ASCII, then
+    // convert it: "inf", "nan" and hexadecimal forms are not numbers here.
+    juce::String number;
+    auto c = *p;
+
+    if (c == '+' || c == '-')
+    {
+        number << (char)c;
+        c = *++p;
+    }
+
+    bool hasDigits = false;
+
+    while (isDigit (c))
+    {
+        number << (char)c;
+        hasDigits = true;
+        c = *++p;
+    }
+
+    if (c == '.')
+    {
+        number << '.';
+        c = *++p;
+
+        while (isDigit (c))
+        {
+            number << (char)c;
+            hasDigits = true;
+            c = *++p;
+        }
+    }
+
+    if (!hasDigits)
+        return 0.0;
+
+    if (c == 'e' || c == 'E')
+    {
+        auto q = p + 1;
+        juce::String exponent ("e");
+
+        if (*q == '+' || *q == '-')
+        {
+            exponent << (char)*q;
+            ++q;
+        }
+
+        if (isDigit (*q))
+        {
+            while (isDigit (*q))
+            {
+                exponent << (char)*q;
+                ++q;
+            }
+
+            number << exponent;
+        }
+    }
+
+    return number.getDoubleValue();
+}
+
+int Parameter::parseIntegerText (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+
+    while (juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    bool negative = false;
+
+    if (*p == '+' || *p == '-')
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+
+    constexpr juce::int64 limit = (juce::int64)std::numeric_limits<int>::max() + 1;
+    juce::int64 magnitude = 0;
+
+    for (; isDigit (*p); ++p)
+        magnitude = juce::jmin (limit, magnitude * 10 + (juce::int64) (*p - '0'));
+
+    const auto result = negative ? -magnitude : magnitude;
+    return (int)juce::jlimit ((juce::int64)std::numeric_limits<int>::min(),
+                              (juce::int64)std::numeric_limits<int>::max(),
+                              result);
+}
+
+juce::String Parameter::formatGeneral (double value)
+{
+    // printf's %g is exactly this notation; the process never switches away from the "C" numeric locale.
+    char buffer[64];
+    std::snprintf (buffer, sizeof (buffer), "%g", value);
+    return juce::String (buffer);
+}
+
+float Parameter::clamp01 (float x) noexcept
+{
+    if (!(x >= 0.0f))
+        return 0.0f;
+
+    return x < 1.0f ? x : 1.0f;
+}
+
+//==============================================================================
+ParameterPadlockRange::ParameterPadlockRange (int lockedIndex)
+    : first (juce::jmax (0, lockedIndex))
+    , last (juce::jmax (0, lockedIndex))
+{
+}
+
+bool ParameterPadlockRange::coversParameter (const Parameter* parameter) const
+{
+    return parameter != nullptr && coversIndex (parameter->getIndex());
+}
+
+bool ParameterPadlockRange::coversIndex (int i) const { return first <= i && i <= last; }
