@@ -23,6 +23,12 @@ juce::Font Skin::getFont (const juce::String& name)
 
     juce::MemoryBlock data;
     readData (name, data);
+
+    // hasResource ignores letter case but resources are read by exact name, so a name in other letter case
+    // finds no bytes; making a typeface from no data would crash the font engine.
+    if (data.isEmpty())
+        return {};
+
     auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 
     if (typeface == nullptr)
