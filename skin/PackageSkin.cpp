@@ -1,4 +1,5 @@
 #include "skin/PackageSkin.h"
+#include "presets/SafeXml.h"
 
 const char* const PackageSkin::guiDocumentExtension = ".q7rgui";
 
@@ -68,7 +69,7 @@ juce::ValueTree PackageSkin::loadDocument (const juce::String& name)
         return {};
 
     const auto text = readText (name.isEmpty() ? documents[0] : name);
-    auto xml = juce::parseXML (text);
+    auto xml = SafeXml::parse (text);
 
     if (xml == nullptr || xml->getTagName() != "PluginEditor")
         return {};

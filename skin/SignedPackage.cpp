@@ -1,4 +1,5 @@
 #include "skin/SignedPackage.h"
+#include "presets/SafeXml.h"
 
 namespace
 {
@@ -6,6 +7,23 @@ namespace
 // would only make the check slow.
 constexpr juce::int64 maxSignatureBytes = 16 * 1024;
 constexpr juce::int64 maxDescriptionBytes = 1024 * 1024;
+
+/** Entry names are outside data: a name that is not valid UTF-8 would make JUCE's string functions read past its
+    end, so such entries are never compared or handed out. */
+bool hasUsableName (const juce::ZipFile::ZipEntry& entry)
+{
+    const auto* raw = entry.filename.toRawUTF8();
+    return juce::CharPointer_UTF8::isValidString (raw, (int)std::strlen (raw));
+}
+
+const juce::ZipFile::ZipEntry* findEntry (juce::ZipFile& archive, const char* name)
+{
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+        if (auto* entry = archive.getEntry (i); hasUsableName (*entry) && entry->filename == name)
+            return entry;
+
+    return nullptr;
+}
 
 juce::String readLimitedText (juce::InputStream& stream, juce::int64 limit, bool& tooLong)
 {
@@ -86,7 +104,7 @@ void SignedPackage::open (const juce::File& file, const juce::RSAKey& publicKey)
 
     juce::String expectedDigest;
 
-    if (auto* hashEntry = outerArchive->getEntry ("hash"))
+    if (auto* hashEntry = findEntry (*outerArchive, "hash"))
     {
         if (std::unique_ptr<juce::InputStream> hashStream{outerArchive->createStreamForEntry (*hashEntry)})
         {
@@ -100,7 +118,7 @@ void SignedPackage::open (const juce::File& file, const juce::RSAKey& publicKey)
 
     juce::String actualDigest;
 
-    if (auto* contentEntry = outerArchive->getEntry ("content"))
+    if (auto* contentEntry = findEntry (*outerArchive, "content"))
     {
         contentStream.reset (outerArchive->createStreamForEntry (*contentEntry));
 
@@ -115,14 +133,19 @@ void SignedPackage::open (const juce::File& file, const juce::RSAKey& publicKey)
     {
         innerArchive = std::make_unique<juce::ZipFile> (contentStream.get(), false);
 
-        if (auto* descEntry = innerArchive->getEntry (descriptionEntryName))
+        for (int i = 0; i < innerArchive->getNumEntries(); ++i)
+            if (auto* entry = innerArchive->getEntry (i);
+                hasUsableName (*entry) && entry->filename != descriptionEntryName)
+                entryIndices.push_back (i);
+
+        if (auto* descEntry = findEntry (*innerArchive, descriptionEntryName))
         {
             if (std::unique_ptr<juce::InputStream> descStream{innerArchive->createStreamForEntry (*descEntry)})
             {
                 bool tooLong = false;
                 auto text = readLimitedText (*descStream, maxDescriptionBytes, tooLong);
 
-                if (auto xml = juce::parseXML (text))
+                if (auto xml = SafeXml::parse (text))
                     description = PackageDescription::fromXml (*xml);
             }
         }
@@ -140,12 +163,9 @@ int SignedPackage::findIndex (const juce::String& name, bool ignoreCase) const
     if (innerArchive == nullptr || name == descriptionEntryName)
         return -1;
 
-    for (int i = 0; i < innerArchive->getNumEntries(); ++i)
+    for (auto i : entryIndices)
     {
         const auto& entryName = innerArchive->getEntry (i)->filename;
-
-        if (entryName == descriptionEntryName)
-            continue;
 
         if (ignoreCase ? entryName.equalsIgnoreCase (name) : entryName == name)
             return i;
@@ -173,11 +193,11 @@ juce::StringArray SignedPackage::listEntries (const juce::String& pattern, int m
     if (innerArchive == nullptr)
         return names;
 
-    for (int i = 0; i < innerArchive->getNumEntries(); ++i)
+    for (auto i : entryIndices)
     {
         const auto& entryName = innerArchive->getEntry (i)->filename;
 
-        if (entryName == descriptionEntryName || !entryName.matchesWildcard (pattern, true))
+        if (!entryName.matchesWildcard (pattern, true))
             continue;
 
         names.add (entryName);

@@ -63,6 +63,8 @@ private:
     std::unique_ptr<juce::ZipFile> outerArchive;
     std::unique_ptr<juce::InputStream> contentStream;
     std::unique_ptr<juce::ZipFile> innerArchive;
+    /** The inner entries that lookups see, in archive order: not "__desc__", names valid UTF-8. */
+    std::vector<int> entryIndices;
     PackageDescription description;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SignedPackage)
