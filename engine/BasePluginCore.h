@@ -15,7 +15,10 @@ class BasePluginCore
 public:
     using IndexRange = std::pair<int, int>; // [start, end)
 
-    explicit BasePluginCore (ParameterManager* manager) : parameterManager (manager) {}
+    explicit BasePluginCore (ParameterManager* manager)
+        : parameterManager (manager)
+    {
+    }
     virtual ~BasePluginCore() = default;
 
     virtual void reset (bool /*sampleRateChanged*/, bool /*blockSizeChanged*/) {}

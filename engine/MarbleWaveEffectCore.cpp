@@ -11,7 +11,7 @@ MarbleWaveEffectCore::MarbleWaveEffectCore (ParameterManager* manager, SampleRat
     for (int k = 0; k < levelTableSize; ++k)
     {
         const double x = std::abs (k - 200) / 100.0;
-        levelTable[(size_t) k] = x <= 1e-16 ? 0.0 : std::clamp (20.0 * std::log10 (x) / 30.0 + 0.8, 0.0, 1.0);
+        levelTable[(size_t)k] = x <= 1e-16 ? 0.0 : std::clamp (20.0 * std::log10 (x) / 30.0 + 0.8, 0.0, 1.0);
     }
 }
 
@@ -21,10 +21,10 @@ double MarbleWaveEffectCore::lookUpLevel (float sample) const noexcept
     const float position = sample * 100.0f + 200.0f;
     int index = 0;
 
-    if (position >= (float) (levelTableSize - 1))
+    if (position >= (float)(levelTableSize - 1))
         index = levelTableSize - 1;
     else if (position > 0.0f)
-        index = (int) position;
+        index = (int)position;
 
-    return levelTable[(size_t) index];
+    return levelTable[(size_t)index];
 }

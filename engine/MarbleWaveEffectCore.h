@@ -44,8 +44,8 @@ public:
 protected:
     SampleRateContext* context = nullptr;
     BasePlugin* plugin = nullptr;
-    std::atomic<float> outputMeterLeft { 0.0f };
-    std::atomic<float> outputMeterRight { 0.0f };
-    std::array<double, levelTableSize> levelTable {};
+    std::atomic<float> outputMeterLeft{0.0f};
+    std::atomic<float> outputMeterRight{0.0f};
+    std::array<double, levelTableSize> levelTable{};
     int maximumBlockSize = 0;
 };

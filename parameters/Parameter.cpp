@@ -1,7 +1,7 @@
 #include "parameters/Parameter.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 Parameter::Parameter (int parameterIndex, const juce::String& parameterName)
@@ -195,10 +195,11 @@ int Parameter::parseIntegerText (const juce::String& text)
 
 juce::String Parameter::formatGeneral (double value)
 {
-    // printf's %g is exactly this notation; the process never switches away from the "C" numeric locale.
+    // std::to_chars is printf's %g without the locale: a host that switches the process to a locale with a
+    // decimal comma must not change the value texts that presets and states store.
     char buffer[64];
-    std::snprintf (buffer, sizeof (buffer), "%g", value);
-    return juce::String (buffer);
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::general, 6);
+    return result.ec == std::errc() ? juce::String (buffer, (size_t)(result.ptr - buffer)) : juce::String();
 }
 
 float Parameter::clamp01 (float x) noexcept

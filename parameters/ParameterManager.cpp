@@ -117,15 +117,15 @@ void ParameterManager::loadDefinitions()
         {
             const auto text = juce::String::fromUTF8 (definitionText, definitionSize);
 
-            if (auto root = juce::parseXML (text); root != nullptr && root->hasTagName ("PluginParameters"))
+            if (auto root = juce::parseXML (text); root != nullptr && root->getTagName() == "PluginParameters")
             {
                 applicationName = root->getStringAttribute ("application");
 
                 for (auto* child : root->getChildIterator())
                 {
-                    if (child->hasTagName ("group"))
+                    if (child->getTagName() == "group")
                         readGroup (*child);
-                    else if (child->hasTagName ("param"))
+                    else if (child->getTagName() == "param")
                         readParameter (*child);
                 }
             }
@@ -140,8 +140,12 @@ void ParameterManager::readGroup (const juce::XmlElement& groupElement)
     int first = INT_MAX;
     int last = INT_MIN;
 
-    for (auto* child : groupElement.getChildWithTagNameIterator ("param"))
+    for (auto* child : groupElement.getChildIterator())
     {
+        // Element names are compared exactly (JUCE's tag lookups ignore case).
+        if (child->getTagName() != "param")
+            continue;
+
         if (auto* parameter = readParameter (*child))
         {
             first = juce::jmin (first, parameter->getIndex());
@@ -244,7 +248,8 @@ bool ParameterManager::addParameter (Parameter* parameter)
 
     const juce::ScopedWriteLock writeLock (lock);
 
-    if (parameters.contains (parameter))
+    // A registered parameter is always the entry under its own index.
+    if (byIndex[parameter->getIndex()] == parameter)
         return false;
 
     if (byIndex.contains (parameter->getIndex()) || byName.contains (parameter->getName()))

@@ -3,8 +3,9 @@
 #include "parameters/Parameter.h"
 #include "parameters/ParameterManager.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 
 namespace
 {
@@ -32,9 +33,10 @@ const char* const formatNames[ValueFormat::numCodes] = {"",
 
 juce::String fixed (double x, int decimals)
 {
-    char buffer[64];
-    std::snprintf (buffer, sizeof (buffer), "%.*f", decimals, x);
-    return juce::String (buffer);
+    // Locale-independent like the general format; wide enough for any double in fixed notation.
+    char buffer[400];
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), x, std::chars_format::fixed, decimals);
+    return result.ec == std::errc() ? juce::String (buffer, (size_t)(result.ptr - buffer)) : juce::String();
 }
 
 juce::String general (double x) { return Parameter::formatGeneral (x); }

@@ -1,15 +1,190 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "engine/BasePluginCore.h"
+#include "parameters/ParameterManager.h"
+#include "plugin/Brixolan.h"
+
+#include <map>
+
+//==============================================================================
+PluginAudioProcessor::PluginAudioProcessorParameter::PluginAudioProcessorParameter (BasePlugin& owner,
+                                                                                    int parameterIndex)
+    : juce::AudioProcessorParameterWithID (juce::ParameterID ("p" + juce::String (parameterIndex), 1), {})
+    , plugin (&owner)
+    , useFrameworkText (juce::PluginHostType().isLogic())
+{
+}
+
+float PluginAudioProcessor::PluginAudioProcessorParameter::getValue() const
+{
+    return plugin->getHostValue (getParameterIndex());
+}
+
+void PluginAudioProcessor::PluginAudioProcessorParameter::setValue (float newValue)
+{
+    plugin->setHostValue (getParameterIndex(), newValue);
+}
+
+float PluginAudioProcessor::PluginAudioProcessorParameter::getDefaultValue() const
+{
+    return plugin->getHostDefaultValue (getParameterIndex());
+}
+
+juce::String PluginAudioProcessor::PluginAudioProcessorParameter::getName (int maximumStringLength) const
+{
+    const int slot = getParameterIndex();
+
+    if (!juce::isPositiveAndBelow (slot, plugin->getNumHostParameters()))
+        return {};
+
+    if (auto* parameter = plugin->getHostParameter (slot))
+        return plugin->getHostParameterName (*parameter).substring (0, maximumStringLength);
+
+    return ("Parameter " + juce::String (slot + 1)).substring (0, maximumStringLength);
+}
+
+juce::String PluginAudioProcessor::PluginAudioProcessorParameter::getText (float normalisedValue,
+                                                                           int maximumStringLength) const
+{
+    const int length = maximumStringLength > 0 ? maximumStringLength : 256;
+
+    if (useFrameworkText)
+        return juce::AudioProcessorParameter::getText (normalisedValue, length);
+
+    const int slot = getParameterIndex();
+
+    if (auto* parameter = plugin->getHostParameter (slot))
+        return parameter->getDisplayText().substring (0, length);
+
+    return juce::String (plugin->getHostValue (slot)).substring (0, length);
+}
+
+bool PluginAudioProcessor::PluginAudioProcessorParameter::isMetaParameter() const
+{
+    if (auto* parameter = plugin->getHostParameter (getParameterIndex()))
+        return parameter->isMeta();
+
+    return false;
+}
+
+//==============================================================================
 PluginAudioProcessor::PluginAudioProcessor()
+    : PluginAudioProcessor (std::make_unique<Brixolan>())
+{
+}
+
+PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginToHost)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , plugin (std::move (pluginToHost))
 {
+    jassert (plugin != nullptr);
+    plugin->setProcessor (this);
+    plugin->initialise();
+
+    buildHostParameterTree();
+
+    plugin->initialiseCore();
+
+    // No audio runs yet, so the core takes every value without the lock.
+    if (auto* core = plugin->getCore())
+        core->updateAllParameters();
+
+    plugin->getParameterManager().captureDefaultValues();
+    setLatencySamples (plugin->getLatencySamples());
 }
 
-PluginAudioProcessor::~PluginAudioProcessor() = default;
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+PluginAudioProcessor::~PluginAudioProcessor()
 {
-    return new PluginAudioProcessor();
+    plugin->setShuttingDown();
+    plugin.reset();
 }
+
+const juce::String PluginAudioProcessor::getName() const { return "Brixolan"; }
+
+void PluginAudioProcessor::buildHostParameterTree()
+{
+    const auto groups = plugin->getParameterManager().getGroups();
+    std::map<int, std::unique_ptr<juce::AudioProcessorParameterGroup>> hostGroups;
+
+    for (int slot = 0; slot < plugin->getNumHostParameters(); ++slot)
+    {
+        auto* parameter = plugin->getHostParameter (slot);
+        auto hostParameter = std::make_unique<PluginAudioProcessorParameter> (
+            *plugin,
+            parameter != nullptr ? parameter->getIndex() : 1000000 + slot);
+        int groupNumber = -1;
+
+        if (parameter != nullptr)
+        {
+            for (int g = 0; g < (int)groups.size(); ++g)
+            {
+                const auto& group = groups[(size_t)g];
+
+                if (parameter->getIndex() >= group.first && parameter->getIndex() < group.end)
+                {
+                    groupNumber = g;
+                    break;
+                }
+            }
+        }
+
+        if (groupNumber < 0)
+        {
+            addParameter (hostParameter.release());
+            continue;
+        }
+
+        auto& hostGroup = hostGroups[groupNumber];
+
+        if (hostGroup == nullptr)
+            hostGroup = std::make_unique<juce::AudioProcessorParameterGroup> ("g" + juce::String (groupNumber),
+                                                                              groups[(size_t)groupNumber].name,
+                                                                              "|");
+
+        hostGroup->addChild (std::move (hostParameter));
+    }
+
+    for (auto& [number, group] : hostGroups)
+        addParameterGroup (std::move (group));
+}
+
+void PluginAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    plugin->prepare (sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+void PluginAudioProcessor::releaseResources() { plugin->release(); }
+
+void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    plugin->processBlock (buffer, midi, false);
+}
+
+void PluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    plugin->processBlock (buffer, midi, true);
+}
+
+juce::AudioProcessorEditor* PluginAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    plugin->getStateInformation (destination);
+}
+
+void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    plugin->setStateInformation (data, sizeInBytes);
+}
+
+bool PluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    return plugin->isBusesLayoutSupported (layout);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PluginAudioProcessor(); }

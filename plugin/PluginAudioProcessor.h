@@ -2,29 +2,80 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+
+class BasePlugin;
+
+/** The host-facing processor: a thin juce::AudioProcessor that owns the product object and forwards every host
+    call to it.
+*/
 class PluginAudioProcessor : public juce::AudioProcessor
 {
 public:
+    /** One host automation slot; the slot number is the parameter's index in the processor.
+
+        Its stable identifier ("p" followed by the parameter index) keeps automation and LV2/VST3 parameter
+        addresses unique and unchanged across versions.
+    */
+    class PluginAudioProcessorParameter : public juce::AudioProcessorParameterWithID
+    {
+    public:
+        PluginAudioProcessorParameter (BasePlugin& owner, int parameterIndex);
+
+        float getValue() const override;
+        void setValue (float newValue) override;
+        float getDefaultValue() const override;
+        juce::String getName (int maximumStringLength) const override;
+        juce::String getLabel() const override { return {}; }
+        juce::String getText (float normalisedValue, int maximumStringLength) const override;
+        float getValueForText (const juce::String&) const override { return 0.0f; }
+        bool isAutomatable() const override { return true; }
+        bool isMetaParameter() const override;
+
+    private:
+        BasePlugin* plugin;
+        bool useFrameworkText;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessorParameter)
+    };
+
+    /** Creates the product's plug-in. */
     PluginAudioProcessor();
+    /** Hosts the given plug-in object; test hosts use it to plug in instrumented products. */
+    explicit PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginToHost);
     ~PluginAudioProcessor() override;
 
-    const juce::String getName() const override { return "Brixolan"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void memoryWarningReceived() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    bool canAddBus (bool) const override { return false; }
+    bool canRemoveBus (bool) const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override { return nullptr; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    BasePlugin& getPlugin() const noexcept { return *plugin; }
 
 private:
+    void buildHostParameterTree();
+
+    std::unique_ptr<BasePlugin> plugin;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

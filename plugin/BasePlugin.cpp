@@ -1,0 +1,286 @@
+#include "plugin/BasePlugin.h"
+
+#include "engine/BasePluginCore.h"
+#include "parameters/ParameterManager.h"
+#include "parameters/ParameterTypes.h"
+#include "plugin/PluginAudioProcessor.h"
+
+BasePlugin::BasePlugin (ParameterManager* managerToOwn)
+    : parameterManager (managerToOwn)
+{
+    jassert (parameterManager != nullptr);
+
+    if (auto* quality = dynamic_cast<EnumParameter*> (parameterManager->getParameter ("Processing Quality")))
+    {
+        qualityParameter = quality;
+
+        // The manager owns the clones once they are registered; a refused clone is deleted by the manager.
+        auto* realtime =
+            dynamic_cast<EnumParameter*> (quality->clone (realtimeQualityIndex, "Real-time Processing Quality"));
+        auto* offline =
+            dynamic_cast<EnumParameter*> (quality->clone (offlineQualityIndex, "Offline Processing Quality"));
+
+        if (realtime != nullptr && parameterManager->addParameter (realtime))
+            realtimeQualityParameter = realtime;
+
+        if (offline != nullptr && parameterManager->addParameter (offline))
+            offlineQualityParameter = offline;
+    }
+}
+
+BasePlugin::~BasePlugin()
+{
+    if (listening)
+        parameterManager->removeListenerFromAll (this);
+}
+
+void BasePlugin::initialise()
+{
+    const int presetCount = getPresetParameterCount();
+
+    if (presetCount > 0)
+        addPresetParameterSet (100000, {{0, presetCount}}, "Preset Name");
+
+    parameterManager->captureDefaultValues();
+    registerHostParameters();
+
+    parameterManager->addListenerToAll (this);
+    listening = true;
+}
+
+//==============================================================================
+void BasePlugin::addPresetParameterSet (int id, IndexRanges ranges, const juce::String& name)
+{
+    if ((int)presetParameterSets.size() >= maxPresetParameterSets)
+    {
+        jassertfalse;
+        return;
+    }
+
+    presetParameterSets.push_back ({id, std::move (ranges), name});
+}
+
+const BasePlugin::PresetParameterSet* BasePlugin::getPresetParameterSet (int set) const
+{
+    return juce::isPositiveAndBelow (set, (int)presetParameterSets.size()) ? &presetParameterSets[(size_t)set]
+                                                                           : nullptr;
+}
+
+int BasePlugin::findPresetParameterSetOf (int parameterIndex) const
+{
+    for (size_t set = 0; set < presetParameterSets.size(); ++set)
+        for (const auto& range : presetParameterSets[set].ranges)
+            if (parameterIndex >= range.first && parameterIndex < range.second)
+                return (int)set;
+
+    return -1;
+}
+
+void BasePlugin::registerHostParameters()
+{
+    std::scoped_lock lock (hostParametersLock, hostSlotLock);
+
+    hostParameterCount = 0;
+    hostSlotOfParameter.clear();
+
+    if (presetParameterSets.empty())
+        return;
+
+    for (const auto& range : presetParameterSets.front().ranges)
+    {
+        for (int index = range.first; index < range.second; ++index)
+        {
+            auto* parameter = parameterManager->getParameter (index);
+
+            if (parameter == nullptr || !parameter->isAutomatable())
+                continue;
+
+            if (hostParameterCount >= maxHostParameters)
+                return;
+
+            hostParameters[(size_t)hostParameterCount] = parameter;
+            hostSlotOfParameter[index] = hostParameterCount;
+            ++hostParameterCount;
+        }
+    }
+}
+
+Parameter* BasePlugin::getHostParameter (int slot) const
+{
+    std::lock_guard lock (hostParametersLock);
+    return juce::isPositiveAndBelow (slot, hostParameterCount) ? hostParameters[(size_t)slot] : nullptr;
+}
+
+int BasePlugin::getHostSlotOf (int parameterIndex) const
+{
+    std::lock_guard lock (hostSlotLock);
+    const auto found = hostSlotOfParameter.find (parameterIndex);
+    return found != hostSlotOfParameter.end() ? found->second : -1;
+}
+
+float BasePlugin::getHostValue (int slot) const
+{
+    if (!juce::isPositiveAndBelow (slot, hostParameterCount))
+        return 0.0f;
+
+    if (auto* parameter = getHostParameter (slot))
+        return parameter->getNormalisedValue();
+
+    return hostValueCache[(size_t)slot].load();
+}
+
+void BasePlugin::setHostValue (int slot, float normalisedValue)
+{
+    if (!juce::isPositiveAndBelow (slot, hostParameterCount))
+        return;
+
+    hostValueCache[(size_t)slot].store (normalisedValue);
+
+    if (auto* parameter = getHostParameter (slot))
+    {
+        hostChangeInProgress[(size_t)slot].exchange (1);
+        parameter->setNormalisedValue (normalisedValue, true);
+        hostChangeInProgress[(size_t)slot].exchange (0);
+    }
+}
+
+float BasePlugin::getHostDefaultValue (int slot) const
+{
+    if (auto* parameter = getHostParameter (slot))
+        return parameterManager->getDefaultValue (parameter->getIndex());
+
+    return 0.0f;
+}
+
+juce::String BasePlugin::getHostParameterName (const Parameter& parameter) const { return parameter.getName(); }
+
+//==============================================================================
+void BasePlugin::parameterChanged (Parameter& parameter)
+{
+    if (&parameter == qualityParameter || parameter.affectsLatency())
+        reportLatency();
+    else if (parameter.getIndex() == realtimeQualityIndex && qualityParameter != nullptr)
+        applyModeQuality();
+
+    const int slot = getHostSlotOf (parameter.getIndex());
+
+    if (slot >= 0 && hostChangeInProgress[(size_t)slot].load() == 0 && processor != nullptr)
+        if (auto* hostParameter = processor->getParameters()[slot])
+            hostParameter->sendValueChangedMessageToListeners (parameter.getNormalisedValue());
+}
+
+// Gestures from the editor's controls become host gestures, so touch automation records while the user drags.
+void BasePlugin::parameterGestureBegan (Parameter& parameter)
+{
+    const int slot = getHostSlotOf (parameter.getIndex());
+
+    if (slot >= 0 && processor != nullptr)
+        if (auto* hostParameter = processor->getParameters()[slot])
+            hostParameter->beginChangeGesture();
+}
+
+void BasePlugin::parameterGestureEnded (Parameter& parameter)
+{
+    const int slot = getHostSlotOf (parameter.getIndex());
+
+    if (slot >= 0 && processor != nullptr)
+        if (auto* hostParameter = processor->getParameters()[slot])
+            hostParameter->endChangeGesture();
+}
+
+void BasePlugin::applyModeQuality()
+{
+    if (qualityParameter == nullptr)
+        return;
+
+    auto* source = nonRealtime.load() != 0 ? offlineQualityParameter : realtimeQualityParameter;
+
+    if (source != nullptr)
+        qualityParameter->copyValueFrom (*source, true);
+}
+
+void BasePlugin::reportLatency()
+{
+    if (processor != nullptr)
+        processor->setLatencySamples (getLatencySamples());
+}
+
+//==============================================================================
+bool BasePlugin::isBusesLayoutSupported (const juce::AudioProcessor::BusesLayout& layout) const
+{
+    const int inputs = layout.getMainInputChannels();
+    const int outputs = layout.getMainOutputChannels();
+
+    if (outputs == 2)
+        return inputs == 1 || inputs == 2;
+
+    return supportsMonoOutput() && inputs == 1 && outputs == 1;
+}
+
+void BasePlugin::prepare (double sampleRate, int maximumBlockSize)
+{
+    const int oldBlockSize = blockSize;
+    blockSize = maximumBlockSize;
+
+    const bool sampleRateChanged = sampleRateContext.setSampleRate (sampleRate) || !preparedOnce;
+    preparedOnce = true;
+
+    nonRealtime.exchange (processor != nullptr && processor->isNonRealtime() ? 1 : 0);
+    active.exchange (1);
+
+    applyModeQuality();
+    prepareCore (sampleRateChanged, blockSize != oldBlockSize);
+    reportLatency();
+}
+
+void BasePlugin::release()
+{
+    active.exchange (0);
+    releaseCore();
+}
+
+void BasePlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed)
+{
+    if (!bypassed && processor != nullptr)
+    {
+        const int offline = processor->isNonRealtime() ? 1 : 0;
+
+        if (nonRealtime.load() != offline)
+        {
+            nonRealtime.exchange (offline);
+            applyModeQuality();
+        }
+    }
+
+    context.buffer = &buffer;
+    context.midi = &midi;
+    context.numInputChannels = processor != nullptr ? processor->getTotalNumInputChannels() : buffer.getNumChannels();
+    context.numOutputChannels = processor != nullptr ? processor->getTotalNumOutputChannels() : buffer.getNumChannels();
+    context.playHead = processor != nullptr ? processor->getPlayHead() : nullptr;
+    context.bypassed = bypassed;
+
+    juce::ScopedNoDenormals noDenormals;
+    process (context);
+}
+
+void BasePlugin::presetLoadStarting (int presetParameterSet)
+{
+    if (auto* core = getCore())
+    {
+        std::lock_guard lock (coreLock);
+        core->presetLoadStarting (presetParameterSet);
+    }
+}
+
+void BasePlugin::presetLoadFinished (int presetParameterSet)
+{
+    if (auto* core = getCore())
+    {
+        std::lock_guard lock (coreLock);
+        core->presetLoadFinished (presetParameterSet);
+    }
+}
+
+void BasePlugin::getStateInformation (juce::MemoryBlock& destination) { destination.reset(); }
+
+void BasePlugin::setStateInformation (const void*, int) {}

@@ -1,0 +1,107 @@
+#include "plugin/Brixolan.h"
+
+#include "parameters/BrixolanParameterManager.h"
+
+namespace
+{
+constexpr double noteFactors[] = {
+    1.0 / 256, 1.0 / 128, 1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0, 2.0, 4.0, 8.0, 16.0};
+constexpr double scaleFactors[] = {1.0, 2.0 / 3.0, 1.5};
+
+ParameterManager* createParameterManager()
+{
+    auto* manager = new BrixolanParameterManager();
+    manager->loadDefinitions();
+    return manager;
+}
+} // namespace
+
+void Brixolan::NoteLength::setNoteIndex (int index)
+{
+    noteIndex = juce::jlimit (0, 12, index);
+    noteFactor = noteFactors[noteIndex];
+    product.store (noteFactor * scaleFactor);
+}
+
+void Brixolan::NoteLength::setScaleIndex (int index)
+{
+    scaleIndex = juce::jlimit (0, 2, index);
+    scaleFactor = scaleFactors[scaleIndex];
+    product.store (noteFactor * scaleFactor);
+}
+
+Brixolan::Brixolan()
+    : MarbleWaveEffect (createParameterManager())
+{
+}
+
+Brixolan::Brixolan (ParameterManager* managerToOwn)
+    : MarbleWaveEffect (managerToOwn)
+{
+}
+
+Brixolan::~Brixolan() = default;
+
+void Brixolan::parameterChanged (Parameter& parameter)
+{
+    MarbleWaveEffect::parameterChanged (parameter);
+
+    const int index = parameter.getIndex();
+
+    if (index == noteScaleIndex)
+    {
+        const int value = parameter.getIntValue();
+
+        if (value <= 2)
+            noteLength.setScaleIndex (2 - value);
+    }
+    else if (index == noteDurationIndex)
+    {
+        const int value = parameter.getIntValue();
+
+        if (value <= 3)
+            noteLength.setNoteIndex (value + 9);
+    }
+
+    if (index >= delayTimeIndex && index <= noteDurationIndex)
+        updateGridTime();
+}
+
+void Brixolan::initialiseCore()
+{
+    MarbleWaveEffect::initialiseCore();
+    updateGridTime();
+}
+
+BasePluginCore* Brixolan::createCore() { return nullptr; }
+
+void Brixolan::hostTempoChanged (double, double) { updateGridTime(); }
+
+double Brixolan::computeGridTime() const
+{
+    const int sync = parameterManager->getIntValue (delayTimeSyncIndex);
+
+    if (sync == 0)
+        return parameterManager->getValue (delayTimeIndex) * 0.001;
+
+    if (sync == 1)
+    {
+        const double tempo = hostTempo.load();
+
+        if (tempo > 0.0)
+            return 60.0 / (tempo * noteLength.product.load());
+    }
+
+    return 0.0;
+}
+
+void Brixolan::updateGridTime()
+{
+    const double seconds = computeGridTime();
+
+    if (seconds > 0.0 && core != nullptr)
+    {
+        std::lock_guard lock (getCoreLock());
+        (void)seconds;
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "plugin/MarbleWaveEffect.h"
+
+/** The product: the sixteen-tap sequenced delay with its parameter set, identity and tempo grid. */
+class Brixolan : public MarbleWaveEffect
+{
+public:
+    /** Grid note value. Note index 0..12 names "64/1" .. "1/64"; scale 0 Full, 1 Dotted, 2 Triplet. */
+    struct NoteLength
+    {
+        int noteIndex = 10;
+        int scaleIndex = 0;
+        double noteFactor = 4.0;
+        double scaleFactor = 1.0;
+        std::atomic<double> product{4.0};
+
+        void setNoteIndex (int index);
+        void setScaleIndex (int index);
+    };
+
+    Brixolan();
+    ~Brixolan() override;
+
+protected:
+    /** Runs the product on another parameter manager (already loaded); used to test damaged definitions. */
+    explicit Brixolan (ParameterManager* managerToOwn);
+
+public:
+
+    void parameterChanged (Parameter& parameter) override;
+    void initialiseCore() override;
+    BasePluginCore* createCore() override;
+    bool wantsHostTempo() const override { return true; }
+    void hostTempoChanged (double newTempo, double oldTempo) override;
+    int getPresetParameterCount() const override { return 172; }
+
+    /** Recomputes the grid step from "Delay Time", sync, note value, scale and the host tempo, and hands it to
+        the core. */
+    void updateGridTime();
+
+    /** The grid step in seconds for the current settings, or 0 when none applies (sync with no tempo). */
+    double computeGridTime() const;
+
+    const NoteLength& getNoteLength() const noexcept { return noteLength; }
+
+    // SoftwareDesignation
+    juce::String getProductName() const override { return "Brixolan"; }
+    juce::String getManufacturerName() const override { return "Q7R Group Audio Software"; }
+    juce::String getProductDescription() const override { return "Multitap Sequenced Delay"; }
+    juce::String getVersionString() const override { return "1.2.2"; }
+    juce::String getCopyrightYear() const override { return "2017"; }
+    juce::String getBuildDate() const override { return "2023-02-06"; }
+    juce::String getSourceRevision() const override { return "F6582E3"; }
+    juce::String getBranchName() const override { return "master"; }
+    juce::String getShortProductCode() const override { return "BX"; }
+    juce::String getPresetFileExtension() const override { return ".bxprs"; }
+
+    static constexpr int delayTimeIndex = 166;
+    static constexpr int delayTimeSyncIndex = 167;
+    static constexpr int noteScaleIndex = 168;
+    static constexpr int noteDurationIndex = 169;
+
+private:
+    NoteLength noteLength;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Brixolan)
+};

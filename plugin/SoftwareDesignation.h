@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The product's identity strings, as shown in the about box and written into stored documents. */
+class SoftwareDesignation
+{
+public:
+    virtual ~SoftwareDesignation() = default;
+
+    virtual juce::String getProductName() const = 0;
+    virtual juce::String getManufacturerName() const = 0;
+    virtual juce::String getProductDescription() const = 0;
+    virtual juce::String getVersionString() const = 0;
+    virtual juce::String getCopyrightYear() const = 0;
+    virtual juce::String getBuildDate() const = 0;
+    virtual juce::String getSourceRevision() const = 0;
+    virtual juce::String getBranchName() const = 0;
+    virtual juce::String getShortProductCode() const = 0;
+    virtual juce::String getPresetFileExtension() const = 0;
+};

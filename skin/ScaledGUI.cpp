@@ -1,0 +1,31 @@
+#include "skin/ScaledGUI.h"
+
+#include <cmath>
+
+JUCE_IMPLEMENT_SINGLETON (ScaledGUI)
+
+namespace
+{
+// A scale of zero or less would make every window vanish; such a value can only come from a broken skin.
+float usableScale (float scale) { return scale > 0.0f ? scale : 1.0f; }
+} // namespace
+
+void ScaledGUI::applyTo (juce::Component& component) const
+{
+    component.setTransform (juce::AffineTransform::scale (usableScale (scale)));
+}
+
+void ScaledGUI::setBoundsScaled (juce::Component& component, juce::Rectangle<int> area) const
+{
+    const auto s = usableScale (scale);
+    component.setBounds ((int)((float)area.getX() / s),
+                         (int)((float)area.getY() / s),
+                         (int)((float)area.getWidth() / s),
+                         (int)((float)area.getHeight() / s));
+    component.setTransform (juce::AffineTransform::scale (s));
+}
+
+int ScaledGUI::scaledCeil (const juce::Component& component) const
+{
+    return (int)std::ceil ((float)component.getWidth() * scale);
+}

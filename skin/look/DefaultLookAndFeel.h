@@ -1,0 +1,75 @@
+#pragma once
+
+#include "dialogs/WindowComponent.h"
+#include "skin/look/ColourIds.h"
+#include "skin/look/DefaultSliderLAF.h"
+#include "skin/look/GlobalGuiTheme.h"
+
+#include <array>
+#include <memory>
+
+/** The framework's look-and-feel: maps the shared theme's palette to colour identifiers (refreshed on every
+    theme change), gives framework buttons the GUI font and a thin outline, and draws window frames.
+    Set it on the editor so that every widget of a skin inherits it.
+*/
+class DefaultLookAndFeel : public GlobalGuiTheme::Listener,
+                           public DefaultSliderLAF,
+                           public WindowComponent::LookAndFeelMethods
+{
+public:
+    enum ArrowDirection
+    {
+        arrowRight = 0,
+        arrowDown = 1,
+        arrowLeft = 2,
+        arrowUp = 3
+    };
+
+    DefaultLookAndFeel();
+    ~DefaultLookAndFeel() override;
+
+    void themeChanged() override;
+
+    GlobalGuiTheme& getTheme() noexcept { return *theme; }
+
+    /** A small arrow in a 13 x 13 box, pointing in the given direction. */
+    const juce::Path& getArrowPath (ArrowDirection direction) const noexcept;
+
+    /** The tick mark of ticked menu items and check marks, drawn in black. */
+    const juce::Drawable& getTickImage() const noexcept { return *tickImage; }
+    /** The clear mark (a cross in a circle) of fields that can be emptied, drawn in black. */
+    const juce::Drawable& getClearImage() const noexcept { return *clearImage; }
+
+    // Framework buttons.
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    void drawButtonBackground (juce::Graphics&,
+                               juce::Button&,
+                               const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted,
+                               bool shouldDrawButtonAsDown) override;
+
+    juce::Font getPopupMenuFont() override;
+
+    // Window frames.
+    void drawWindowFrame (juce::Graphics&, WindowComponent&) override;
+    juce::Font getWindowTitleFont (WindowComponent&) override;
+
+private:
+    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    std::unique_ptr<juce::Drawable> tickImage, clearImage;
+    std::array<juce::Path, 4> arrows;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DefaultLookAndFeel)
+};
+
+/** The look-and-feel of dialog buttons: DefaultLookAndFeel with a 14.5-pixel button font. */
+class DialogButtonLF : public DefaultLookAndFeel
+{
+public:
+    DialogButtonLF() = default;
+
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogButtonLF)
+};

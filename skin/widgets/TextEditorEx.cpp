@@ -1,0 +1,67 @@
+#include "skin/widgets/TextEditorEx.h"
+
+#include "skin/look/ColourIds.h"
+#include "skin/look/GuiFonts.h"
+
+TextEditorEx::TextEditorEx (const juce::String& name)
+    : juce::TextEditor (name)
+{
+    setFont (GuiFonts::getFont (15.0f));
+    setBorder (juce::BorderSize<int> (3, 5, 2, 5));
+    setIndents (0, 0);
+    applyColours();
+}
+
+void TextEditorEx::setFontHeight (float height)
+{
+    const auto font = GuiFonts::getFont (height);
+    setFont (font);
+    applyFontToAllText (font);
+}
+
+void TextEditorEx::applyColours()
+{
+    // setColour calls colourChanged, which would come back here.
+    if (applyingColours)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (applyingColours, true);
+    auto& lf = getLookAndFeel();
+    const auto lookUp = [&] (int id, juce::Colour fallback)
+    { return isColourSpecified (id) || lf.isColourSpecified (id) ? findColour (id) : fallback; };
+
+    const auto enabled = isEnabled();
+    const auto background =
+        enabled ? lookUp (FrameworkColourIds::editFieldBackgroundColourId, juce::Colours::white)
+                : lookUp (FrameworkColourIds::editFieldDisabledBackgroundColourId, juce::Colours::transparentBlack);
+    const auto text = lookUp (FrameworkColourIds::editFieldTextColourId, juce::Colours::black)
+                          .withMultipliedAlpha (enabled ? 1.0f : 0.5f);
+
+    setColour (juce::TextEditor::backgroundColourId, background);
+    setColour (juce::TextEditor::textColourId, text);
+    applyColourToAllText (text, true);
+}
+
+void TextEditorEx::colourChanged()
+{
+    juce::TextEditor::colourChanged();
+    applyColours();
+}
+
+void TextEditorEx::enablementChanged()
+{
+    juce::TextEditor::enablementChanged();
+    applyColours();
+}
+
+void TextEditorEx::lookAndFeelChanged()
+{
+    juce::TextEditor::lookAndFeelChanged();
+    applyColours();
+}
+
+void TextEditorEx::parentHierarchyChanged()
+{
+    juce::TextEditor::parentHierarchyChanged();
+    applyColours();
+}
