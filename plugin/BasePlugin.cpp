@@ -36,10 +36,14 @@ BasePlugin::~BasePlugin()
 
 void BasePlugin::initialise()
 {
+    resolveDataFolders();
+
     const int presetCount = getPresetParameterCount();
 
     if (presetCount > 0)
         addPresetParameterSet (100000, {{0, presetCount}}, "Preset Name");
+
+    initialisePresetSupport();
 
     parameterManager->captureDefaultValues();
     registerHostParameters();
@@ -281,6 +285,3 @@ void BasePlugin::presetLoadFinished (int presetParameterSet)
     }
 }
 
-void BasePlugin::getStateInformation (juce::MemoryBlock& destination) { destination.reset(); }
-
-void BasePlugin::setStateInformation (const void*, int) {}

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/SampleRateContext.h"
+#include "parameters/MidiControlMap.h"
 #include "parameters/Parameter.h"
+#include "plugin/DataFolders.h"
 #include "plugin/MidiEventCursor.h"
 #include "plugin/ProcessContext.h"
 #include "plugin/SoftwareDesignation.h"
+#include "presets/Preset.h"
+#include "presets/PresetChangeDetector.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -96,8 +100,10 @@ public:
     virtual void presetLoadStarting (int presetParameterSet);
     virtual void presetLoadFinished (int presetParameterSet);
 
-    /** Receives every MIDI controller message of a block at its sample position (audio thread). */
-    virtual void handleMidiController (const juce::MidiMessage& /*message*/) {}
+    /** Receives every MIDI controller message of a block at its sample position (audio thread); hands it to
+        the MIDI controller map.
+    */
+    virtual void handleMidiController (const juce::MidiMessage& message);
 
     std::mutex& getCoreLock() noexcept { return coreLock; }
 
@@ -112,9 +118,62 @@ public:
     int getPresetLoadSlot() const noexcept { return presetLoadSlot.load(); }
 
     //==============================================================================
-    // Host state (serialised by the state document)
+    // Data folders (resolved first thing in initialise) and the registry of named folders
+    const juce::File& getUserDataFolder() const noexcept;
+    const juce::File& getAppDataFolder() const noexcept;
+    const juce::File& getTempFolder() const noexcept;
+    /** The first registration of a name wins; false when the name was taken. */
+    bool registerFolder (const juce::String& name, const juce::File& folder, bool createWhenMissing);
+    /** The registered folder, or an empty File for an unknown name. */
+    juce::File getFolder (const juce::String& name) const;
+
+    //==============================================================================
+    // Presets of the preset parameter sets
+    /** Applies the preset to the set's parameters (locked ones excepted) between the core's preset-load hooks;
+        with recapture the set's current-preset record is taken again from the parameters afterwards.
+    */
+    void loadPreset (const Preset* preset, int set, bool recapture);
+    /** The current-preset record: values and metadata of the preset last applied or captured (set 0 only). */
+    Preset* getCurrentPreset (int set) const;
+    void reloadCurrentPreset (int set);
+    /** Gives the parameter its value in the current preset, unless it is locked or the preset has none. */
+    void resetParameterToPreset (int index);
+    /** Fills the preset with the set's current values and name and the current preset's metadata. */
+    void capturePreset (Preset& preset, int set) const;
+
+    MidiControlMap& getMidiControlMap() noexcept { return midiControlMap; }
+
+    //==============================================================================
+    // Plug-in state document, default states and host chunk
+    virtual std::unique_ptr<juce::XmlElement> createState (bool forDefaultFile);
+    virtual void loadState (const juce::XmlElement* state);
+    bool isStateDocument (const juce::XmlElement* element) const;
+
+    /** The embedded factory default state: UTF-8 text and its size in bytes. */
+    virtual std::pair<const char*, int> getEmbeddedDefaultState() const;
+    juce::File getDefaultStateFile() const;
+    juce::File getStateDumpFile() const;
+    void loadFactoryDefaultState();
+    /** Loads the user's default state file when there is one. */
+    void loadUserDefaultState();
+    /** Writes the current state as the user's default; false when the file could not be written. */
+    bool saveDefaultState();
+    /** Deletes the user's default state file and loads the factory default. */
+    void restoreFactoryDefaultState();
+    void loadStateDump();
+    bool saveStateDump();
+    /** Whether the host keeps a state dump next to the default state (the "host.exe" host). */
+    static bool isStateDumpHost();
+
     virtual void getStateInformation (juce::MemoryBlock& destination);
     virtual void setStateInformation (const void* data, int sizeInBytes);
+    int getStateRequests() const noexcept { return stateRequests.load(); }
+    int getStateRestores() const noexcept { return stateRestores.load(); }
+
+    /** Loads the factory default state, then the user's default state file when there is one. */
+    void loadDefaultStates();
+    /** Records the current values of set 0 as the current preset. */
+    void initialiseCurrentPreset();
 
     //==============================================================================
     const SampleRateContext& getSampleRateContext() const noexcept { return sampleRateContext; }
@@ -130,6 +189,13 @@ public:
     bool isShuttingDown() const noexcept { return shuttingDown; }
 
 protected:
+    // Hooks for the product and the editor's part of the state document.
+    virtual void factoryDefaultStateLoaded() {}
+    virtual void userDefaultStateLoaded() {}
+    virtual std::unique_ptr<juce::XmlElement> createEditorState (bool /*forDefaultFile*/) { return nullptr; }
+    virtual juce::String getEditorStateTagName() const { return {}; }
+    virtual void loadEditorState (const juce::XmlElement& /*editorState*/) {}
+
     void addPresetParameterSet (int id, IndexRanges ranges, const juce::String& name);
     void registerHostParameters();
     void reportLatency();
@@ -167,6 +233,19 @@ private:
 
     bool listening = false;
     bool shuttingDown = false;
+
+    //==============================================================================
+    // Folders, presets, MIDI map and state. Declared last so that they go before the parameter manager.
+    void resolveDataFolders();
+    void initialisePresetSupport();
+    void applyPreset (const Preset& preset, int set, bool recapture);
+
+    std::unique_ptr<DataFolders> dataFolders;
+    std::array<std::unique_ptr<Preset>, maxPresetParameterSets> currentPresets;
+    std::array<std::unique_ptr<PresetChangeDetector>, maxPresetParameterSets> presetChangeDetectors;
+    MidiControlMap midiControlMap{*parameterManager};
+    std::atomic<int> stateRequests{0};
+    std::atomic<int> stateRestores{0};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePlugin)
 };

@@ -91,12 +91,21 @@ PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginTo
     if (auto* core = plugin->getCore())
         core->updateAllParameters();
 
+    plugin->loadDefaultStates();
     plugin->getParameterManager().captureDefaultValues();
+    plugin->initialiseCurrentPreset();
+
+    if (BasePlugin::isStateDumpHost())
+        plugin->loadStateDump();
+
     setLatencySamples (plugin->getLatencySamples());
 }
 
 PluginAudioProcessor::~PluginAudioProcessor()
 {
+    if (BasePlugin::isStateDumpHost())
+        plugin->saveStateDump();
+
     plugin->setShuttingDown();
     plugin.reset();
 }

@@ -1,8 +1,8 @@
 // Fuzzes the signed package reader.
 //
 // The first byte picks what the rest is:
-//   even: a whole package file, opened with the program's key (outer archive, signature check);
-//   odd:  the inner archive of a package that is correctly signed here, so the fuzzer also reaches the
+//   even: a whole package file, opened with the program's built-in key (outer archive, signature check);
+//   odd:  the inner archive of a package that is correctly signed with a key made here, so the fuzzer reaches the
 //         description parser, entry lookups, wildcard listing and entry reads, whatever the entry names hold
 //         ("..", absolute paths, backslashes). Nothing in the reader may write a file.
 
@@ -100,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     {
-        SignedPackage package (file);
-        exercise (package);
+        auto package = (data[0] & 1) == 0 ? std::make_unique<SignedPackage> (file)
+                                           : std::make_unique<SignedPackage> (file, fuzzKey().getPublicKey());
+        exercise (*package);
     }
 
     // Reading a package never leaves files behind.

@@ -1,0 +1,33 @@
+// MIDI controller map elements: loading, writing, and driving the loaded bindings with controller messages.
+#include "FuzzSupport.h"
+
+#include "parameters/BrixolanParameterManager.h"
+#include "parameters/MidiControlMap.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& manager = FuzzSupport::productParameters();
+    MidiControlMap map (manager);
+    map.setName ("Brixolan");
+
+    juce::XmlDocument document (FuzzSupport::textFrom (data, size));
+    auto element = document.getDocumentElement();
+
+    if (!map.loadFromXml (element.get()))
+        return 0;
+
+    MidiControlMap copy (manager);
+    copy.setName ("Brixolan");
+    copy.loadFromXml (map.createXml().get());
+
+    for (int controller = 0; controller < MidiControlMap::numControllers; ++controller)
+    {
+        if (copy.getParameter (controller) != map.getParameter (controller))
+            FuzzSupport::fail ("a written map reads back differently");
+
+        if (map.getParameter (controller) != nullptr)
+            map.handleController (juce::MidiMessage::controllerEvent (1, controller, (int)(size % 128)));
+    }
+
+    return 0;
+}

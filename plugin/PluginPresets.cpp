@@ -1,0 +1,136 @@
+// Data folders, preset parameter sets and the MIDI controller map of BasePlugin.
+#include "plugin/BasePlugin.h"
+
+#include "parameters/ParameterManager.h"
+
+void BasePlugin::resolveDataFolders()
+{
+    dataFolders = std::make_unique<DataFolders> (getProductName(), getSourceRevision());
+}
+
+void BasePlugin::initialisePresetSupport()
+{
+    midiControlMap.setName (getProductName());
+
+    if (getPresetParameterCount() <= 0)
+        return;
+
+    dataFolders->registerFolder ("UserPresets", dataFolders->getFolder ("UserStore").getChildFile ("Presets"), true);
+
+    // Set 0 is the product's presets: it alone keeps a current-preset record and a change detector.
+    if (const auto* set = getPresetParameterSet (0))
+    {
+        currentPresets[0] = std::make_unique<Preset>();
+        presetChangeDetectors[0] = std::make_unique<PresetChangeDetector> (set->ranges,
+                                                                           parameterManager->getIndexOf (set->name),
+                                                                           *parameterManager);
+    }
+}
+
+namespace
+{
+// Folders are resolved by initialise(); before that every folder is the empty File.
+const juce::File noFolder;
+} // namespace
+
+const juce::File& BasePlugin::getUserDataFolder() const noexcept
+{
+    return dataFolders != nullptr ? dataFolders->getUserDataFolder() : noFolder;
+}
+
+const juce::File& BasePlugin::getAppDataFolder() const noexcept
+{
+    return dataFolders != nullptr ? dataFolders->getAppDataFolder() : noFolder;
+}
+
+const juce::File& BasePlugin::getTempFolder() const noexcept
+{
+    return dataFolders != nullptr ? dataFolders->getTempFolder() : noFolder;
+}
+
+bool BasePlugin::registerFolder (const juce::String& name, const juce::File& folder, bool createWhenMissing)
+{
+    return dataFolders != nullptr && dataFolders->registerFolder (name, folder, createWhenMissing);
+}
+
+juce::File BasePlugin::getFolder (const juce::String& name) const
+{
+    return dataFolders != nullptr ? dataFolders->getFolder (name) : juce::File();
+}
+
+//==============================================================================
+Preset* BasePlugin::getCurrentPreset (int set) const { return set == 0 ? currentPresets[0].get() : nullptr; }
+
+void BasePlugin::capturePreset (Preset& preset, int set) const
+{
+    const auto* record = getPresetParameterSet (set);
+
+    if (record == nullptr)
+    {
+        preset.clear();
+        return;
+    }
+
+    preset.capture (*parameterManager, record->ranges, parameterManager->getIndexOf (record->name));
+
+    if (auto* current = getCurrentPreset (set); current != nullptr && current != &preset)
+        preset.copyMetadataFrom (*current);
+}
+
+void BasePlugin::loadPreset (const Preset* preset, int set, bool recapture)
+{
+    if (preset == nullptr || getPresetParameterSet (set) == nullptr)
+        return;
+
+    presetLoadStarting (set);
+    presetLoadSlot.exchange (set);
+    applyPreset (*preset, set, recapture);
+    presetLoadSlot.exchange (-1);
+    presetLoadFinished (set);
+}
+
+void BasePlugin::applyPreset (const Preset& preset, int set, bool recapture)
+{
+    const auto& record = *getPresetParameterSet (set);
+    auto* detector =
+        juce::isPositiveAndBelow (set, maxPresetParameterSets) ? presetChangeDetectors[(size_t)set].get() : nullptr;
+
+    if (detector != nullptr)
+        detector->suspend();
+
+    parameterManager->applyValues (preset.getValueEntries(), record.ranges);
+    parameterManager->setText (parameterManager->getIndexOf (record.name), preset.getName());
+
+    if (auto* current = getCurrentPreset (set))
+    {
+        // The metadata is taken first: when the preset is the record itself, capturing replaces its values only.
+        if (current != &preset)
+            current->copyMetadataFrom (preset);
+
+        if (recapture)
+            current->capture (*parameterManager, record.ranges, parameterManager->getIndexOf (record.name));
+    }
+
+    if (detector != nullptr)
+        detector->reset();
+}
+
+void BasePlugin::reloadCurrentPreset (int set) { loadPreset (getCurrentPreset (set), set, true); }
+
+void BasePlugin::resetParameterToPreset (int index)
+{
+    if (parameterManager->isLocked (index))
+        return;
+
+    if (const auto* current = getCurrentPreset (findPresetParameterSetOf (index)))
+        if (const auto* text = current->findValue (index))
+            parameterManager->setText (index, *text);
+}
+
+void BasePlugin::initialiseCurrentPreset()
+{
+    if (auto* current = getCurrentPreset (0))
+        capturePreset (*current, 0);
+}
+
+void BasePlugin::handleMidiController (const juce::MidiMessage& message) { midiControlMap.handleController (message); }

@@ -1,0 +1,205 @@
+// The plug-in state document of BasePlugin: creating and loading it, the factory and user default states, the
+// state dump and the host chunk.
+#include "plugin/BasePlugin.h"
+
+#include "BinaryData.h"
+#include "parameters/ParameterManager.h"
+#include "parameters/ParameterTypes.h"
+#include "plugin/AtomicFile.h"
+#include "plugin/PluginAudioProcessor.h"
+
+namespace
+{
+constexpr int notPresetableParameterSet = 13;
+
+std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return nullptr;
+
+    return juce::XmlDocument::parse (file);
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> BasePlugin::createState (bool forDefaultFile)
+{
+    auto state = std::make_unique<juce::XmlElement> ("PluginState");
+    state->setAttribute ("application", getProductName());
+
+    if (qualityParameter != nullptr)
+    {
+        Preset quality;
+        quality.addValueOf (realtimeQualityParameter);
+        quality.addValueOf (offlineQualityParameter);
+        state->createNewChildElement ("ProcessingQuality")
+            ->addChildElement (quality.createXml (*parameterManager, true).release());
+    }
+
+    Preset current;
+    capturePreset (current, 0);
+    state->createNewChildElement ("ParametersState")
+        ->addChildElement (current.createXml (*parameterManager, true).release());
+
+    Preset notPresetable;
+    capturePreset (notPresetable, notPresetableParameterSet);
+    state->createNewChildElement ("NotPresetableParams")
+        ->addChildElement (notPresetable.createXml (*parameterManager, true).release());
+
+    state->addChildElement (midiControlMap.createXml().release());
+
+    if (auto editorState = createEditorState (forDefaultFile))
+        state->addChildElement (editorState.release());
+
+    return state;
+}
+
+void BasePlugin::loadState (const juce::XmlElement* state)
+{
+    if (!isStateDocument (state))
+        return;
+
+    // Only the two quality copies are taken from "ProcessingQuality", whatever else it holds.
+    if (auto* quality = state->getChildByName ("ProcessingQuality"))
+    {
+        Preset preset;
+        preset.readFromXml (quality->getChildByName ("Preset"), *parameterManager, false);
+
+        for (const auto& [index, text] : preset.getValueEntries())
+            if (index == realtimeQualityIndex || index == offlineQualityIndex)
+                parameterManager->setText (index, text);
+    }
+
+    const std::pair<const char*, int> presetElements[] = {{"ParametersState", 0},
+                                                          {"NotPresetableParams", notPresetableParameterSet}};
+
+    for (const auto& [tagName, set] : presetElements)
+    {
+        if (auto* holder = state->getChildByName (tagName))
+        {
+            if (auto* element = holder->getChildByName ("Preset"))
+            {
+                Preset preset;
+                preset.readFromXml (element, *parameterManager, false);
+                loadPreset (&preset, set, true);
+            }
+        }
+    }
+
+    midiControlMap.loadFromXml (state->getChildByName ("MidiControlMap"));
+
+    const auto editorTag = getEditorStateTagName();
+
+    if (editorTag.isNotEmpty())
+        if (auto* editorState = state->getChildByName (editorTag))
+            loadEditorState (*editorState);
+}
+
+bool BasePlugin::isStateDocument (const juce::XmlElement* element) const
+{
+    return element != nullptr && element->hasTagName ("PluginState")
+           && element->getStringAttribute ("application") == getProductName();
+}
+
+//==============================================================================
+juce::File BasePlugin::getDefaultStateFile() const
+{
+    const auto folder = getFolder ("UserData");
+    return folder != juce::File() ? folder.getChildFile (getProductName() + ".ini") : juce::File();
+}
+
+juce::File BasePlugin::getStateDumpFile() const
+{
+    const auto folder = getFolder ("UserData");
+    return folder != juce::File() ? folder.getChildFile (getProductName() + ".dump") : juce::File();
+}
+
+std::pair<const char*, int> BasePlugin::getEmbeddedDefaultState() const
+{
+    return {BinaryData::FactoryDefaultState_xml, BinaryData::FactoryDefaultState_xmlSize};
+}
+
+void BasePlugin::loadFactoryDefaultState()
+{
+    const auto [text, size] = getEmbeddedDefaultState();
+
+    if (text == nullptr || size <= 0)
+        return;
+
+    if (auto state = juce::parseXML (juce::String::fromUTF8 (text, size)))
+    {
+        loadState (state.get());
+        factoryDefaultStateLoaded();
+    }
+}
+
+void BasePlugin::loadUserDefaultState()
+{
+    if (auto state = parseDocument (getDefaultStateFile()))
+    {
+        loadState (state.get());
+        userDefaultStateLoaded();
+    }
+}
+
+bool BasePlugin::saveDefaultState()
+{
+    return AtomicFile::writeXml (getDefaultStateFile(), *createState (true), Preset::documentFormat());
+}
+
+void BasePlugin::restoreFactoryDefaultState()
+{
+    if (const auto file = getDefaultStateFile(); file != juce::File())
+        file.deleteFile();
+
+    loadFactoryDefaultState();
+}
+
+void BasePlugin::loadStateDump()
+{
+    if (auto state = parseDocument (getStateDumpFile()))
+        loadState (state.get());
+}
+
+bool BasePlugin::saveStateDump()
+{
+    return AtomicFile::writeXml (getStateDumpFile(), *createState (false), Preset::documentFormat());
+}
+
+//==============================================================================
+void BasePlugin::getStateInformation (juce::MemoryBlock& destination)
+{
+    // An AAX host that asks before it has restored anything gets one zero byte, which it hands back unchanged
+    // and which is ignored on restore.
+    if (processor != nullptr && processor->wrapperType == juce::AudioProcessor::wrapperType_AAX
+        && stateRestores.load() == 0)
+    {
+        destination.setSize (1);
+        destination.fillWith (0);
+    }
+    else
+    {
+        juce::AudioProcessor::copyXmlToBinary (*createState (false), destination);
+    }
+
+    stateRequests.fetch_add (1);
+}
+
+void BasePlugin::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data != nullptr && sizeInBytes > 1)
+        if (auto state = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes))
+            loadState (state.get());
+
+    stateRestores.fetch_add (1);
+}
+
+void BasePlugin::loadDefaultStates()
+{
+    loadFactoryDefaultState();
+    loadUserDefaultState();
+}
+
+bool BasePlugin::isStateDumpHost()
+{
+    return juce::File (juce::PluginHostType::getHostPath()).getFileName() == "host.exe";
+}
