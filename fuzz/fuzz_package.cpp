@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     {
         auto package = (data[0] & 1) == 0 ? std::make_unique<SignedPackage> (file)
-                                           : std::make_unique<SignedPackage> (file, fuzzKey().getPublicKey());
+                                          : std::make_unique<SignedPackage> (file, fuzzKey().getPublicKey());
         exercise (*package);
     }
 

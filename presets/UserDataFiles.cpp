@@ -1,4 +1,5 @@
 #include "presets/UserDataFiles.h"
+#include "plugin/AtomicFile.h"
 #include "presets/SafeXml.h"
 #include "presets/TagList.h"
 
@@ -69,20 +70,8 @@ bool writeXmlFile (const juce::File& file, const juce::XmlElement& element)
     if (file == juce::File() || !file.getParentDirectory().createDirectory())
         return false;
 
-    juce::TemporaryFile temp (file);
-    {
-        auto out = temp.getFile().createOutputStream();
-
-        if (out == nullptr)
-            return false;
-
-        element.writeTo (*out, juce::XmlElement::TextFormat());
-        out->flush();
-
-        if (out->getStatus().failed())
-            return false;
-    }
-
-    return temp.overwriteTargetFileWithTemporary();
+    juce::XmlElement::TextFormat format;
+    format.newLineChars = "\r\n";
+    return AtomicFile::writeXml (file, element, format);
 }
 } // namespace UserDataFiles
