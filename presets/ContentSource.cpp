@@ -185,10 +185,13 @@ ContentSource::~ContentSource()
 {
     changeNotifier.cancelPendingUpdate();
 
-    if (readOnly && taggable)
+    // Only changes not yet written go to disk: a store that was never loaded (the browser never refreshed this
+    // source) is empty, and writing it would wipe the user's file.
+    if (readOnly && taggable && userTagging.isUpdatePending())
         userTagging.save();
 
-    favourites.saveToFile();
+    if (favourites.isUpdatePending())
+        favourites.saveToFile();
 }
 
 juce::File ContentSource::getSettingsFolder (BasePlugin& plugin)

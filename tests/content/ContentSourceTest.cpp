@@ -304,6 +304,27 @@ TEST_F (FactorySource, FavouritesOfVanishedItemsAreDropped)
     EXPECT_TRUE (source.getFavourites().getMarked().empty());
 }
 
+TEST_F (FactorySource, ClosingWritesPendingChangesAndNeverWipesFilesItDidNotRead)
+{
+    writeFactoryPackage (factoryEntries);
+    start();
+    const auto file = factory()->getFavourites().getFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<UserAttributes name=\"favorites\"><item name=\"Dark Hall\"/></UserAttributes>");
+
+    // An instance whose browser never refreshed the source has empty stores.
+    processor.reset();
+    EXPECT_TRUE (file.loadFileAsString().contains ("Dark Hall"));
+
+    start();
+    factory()->refresh (false);
+    factory()->setFavourite (*factory()->findItem ("Wide Echo"), true);
+    processor.reset(); // before the asynchronous save
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 2);
+}
+
 TEST_F (FactorySource, FindItemsBySearchTextGroupsAndMarks)
 {
     writeFactoryPackage (factoryEntries);
