@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 
 class BasePlugin;
 
@@ -30,7 +31,19 @@ public:
     virtual void processMono (float* /*channel*/, int /*numSamples*/, bool /*bypassed*/) {}
 
     /** Maps a sample value to a meter position 0..1 (-24 dBFS is 0, 0 dBFS is 0.8, about +6 dBFS is 1). */
-    double lookUpLevel (float sample) const noexcept;
+    double lookUpLevel (float sample) const noexcept
+    {
+        // Compared before converting so that huge or non-finite samples cannot overflow the integer index.
+        const float position = sample * 100.0f + 200.0f;
+        int index = 0;
+
+        if (position >= (float)(levelTableSize - 1))
+            index = levelTableSize - 1;
+        else if (position > 0.0f)
+            index = (int)position;
+
+        return levelTable[(std::size_t)index];
+    }
 
     /** The host's maximum block size, set by the plug-in before it calls reset(). */
     void setMaximumBlockSize (int numSamples) noexcept { maximumBlockSize = numSamples; }

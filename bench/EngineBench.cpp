@@ -1,0 +1,170 @@
+// Throughput of the audio engine at 48 kHz in blocks of 512 samples. Each case reports nanoseconds per
+// sample ("ns/sample") and the real-time factor ("xRealTime": seconds of audio per second of processing).
+
+#include <benchmark/benchmark.h>
+
+#include "engine/BrixolanCore.h"
+#include "parameters/BrixolanParameterManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+enum Index
+{
+    tapInput = 0,
+    tapOutput = 16,
+    tapVolume = 32,
+    tapDelay = 48,
+    tapFeedback = 64,
+    tapPanning = 80,
+    tapFilterType = 112,
+    muteTap1Direct = 160,
+    masterCutoff = 161,
+    masterResonance = 162,
+    masterFilterType = 163,
+    shuffle = 164,
+    masterFeedback = 165,
+    fx = 170,
+    outputVolume = 171,
+    quality = 173
+};
+
+enum class Sound
+{
+    factoryDefault,
+    allTapsUltra,
+    silence
+};
+
+struct Engine
+{
+    SampleRateContext context;
+    BrixolanParameterManager manager;
+    std::unique_ptr<BrixolanCore> core;
+
+    Engine()
+    {
+        manager.loadDefinitions();
+        context.setSampleRate (sampleRate);
+        core = std::make_unique<BrixolanCore> (&manager, &context, nullptr);
+        core->updateAllParameters();
+        core->setGridTime (1, 0.125); // 120 BPM, 1/16
+    }
+
+    void set (int index, const juce::String& text)
+    {
+        if (auto* parameter = manager.getParameter (index))
+        {
+            parameter->setText (text, false);
+            core->parameterChanged (*parameter);
+        }
+    }
+
+    void apply (Sound sound)
+    {
+        const int volumes[] = {100, 0, 21, 51, 100, 0, 0, 66, 0, 0, 0, 0, 0, 0, 0, 0};
+        const int pannings[] = {0, 0, -100, -100, -100, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0};
+        const char* types[] = {"LP", "BP", "HP", "Master Filter"};
+
+        for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        {
+            set (tapInput + tap, "On");
+            set (tapOutput + tap, "On");
+            set (tapDelay + tap, "x" + juce::String (tap + 1));
+
+            if (sound == Sound::allTapsUltra)
+            {
+                set (tapVolume + tap, "80");
+                set (tapFeedback + tap, "70");
+                set (tapPanning + tap, juce::String (tap * 12 - 90));
+                set (tapFilterType + tap, types[tap % 4]);
+            }
+            else
+            {
+                set (tapVolume + tap, juce::String (volumes[tap]));
+                set (tapFeedback + tap, tap == 0 ? "100" : "0");
+                set (tapPanning + tap, juce::String (pannings[tap]));
+                set (tapFilterType + tap, "Master Filter");
+            }
+        }
+
+        set (muteTap1Direct, "On");
+        set (masterCutoff, "892.632");
+        set (masterResonance, "21.6");
+        set (masterFilterType, sound == Sound::allTapsUltra ? "LP" : "BP");
+        set (shuffle, "0");
+        set (masterFeedback, sound == Sound::allTapsUltra ? "90" : "0");
+        set (fx, "36.4");
+        set (outputVolume, "0");
+        set (quality, sound == Sound::allTapsUltra ? "Ultra" : "Normal");
+
+        core->setMaximumBlockSize (blockSize);
+        core->reset (true, true);
+    }
+};
+
+void processEngine (benchmark::State& state, Sound sound)
+{
+    Engine engine;
+    engine.apply (sound);
+
+    // Ten seconds of noise, looped; silence stays all zeros.
+    const int length = (int)sampleRate * 10 / blockSize * blockSize;
+    std::vector<float> left ((size_t)length, 0.0f), right ((size_t)length, 0.0f);
+    std::vector<float> outLeft (blockSize), outRight (blockSize);
+
+    if (sound != Sound::silence)
+    {
+        std::mt19937 random (1);
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        for (int i = 0; i < length; ++i)
+        {
+            left[(size_t)i] = noise (random);
+            right[(size_t)i] = noise (random);
+        }
+    }
+
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        engine.core->processStereo (left.data() + position,
+                                    right.data() + position,
+                                    outLeft.data(),
+                                    outRight.data(),
+                                    blockSize,
+                                    false);
+        benchmark::DoNotOptimize (outLeft.data());
+        position = (position + blockSize) % length;
+    }
+
+    const double samples = (double)state.iterations() * blockSize;
+    state.counters["ns/sample"] =
+        benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["xRealTime"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK_CAPTURE (processEngine, FactoryDefault, Sound::factoryDefault)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processEngine, AllTapsFeedbackFilteredUltra, Sound::allTapsUltra)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processEngine, Silence, Sound::silence)->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,381 @@
+#include "engine/BrixolanCore.h"
+
+#include "parameters/Parameter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ParameterIndex
+{
+enum
+{
+    tapInput = 0,
+    tapOutput = 16,
+    tapVolume = 32,
+    tapDelay = 48,
+    tapFeedback = 64,
+    tapPanning = 80,
+    tapStereoSpread = 96,
+    tapFilterType = 112,
+    tapCutoff = 128,
+    tapResonance = 144,
+    muteTap1DirectSignal = 160,
+    masterFilterCutoff = 161,
+    masterFilterResonance = 162,
+    masterFilterType = 163,
+    shuffle = 164,
+    masterFeedback = 165,
+    fx = 170,
+    outputVolume = 171,
+    processingQuality = 173
+};
+}
+
+BrixolanCore::BrixolanCore (ParameterManager* manager, SampleRateContext* sampleRateContext, BasePlugin* owner)
+    : MarbleWaveEffectCore (manager, sampleRateContext, owner)
+    , sincTable8 (8, 0.5)
+    , sincTable16 (16, 0.5)
+    , sincTable32 (32, 0.5)
+{
+    tapMultiples.fill (1);
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        feedbackLines[(size_t)tap] =
+            std::make_unique<BrixolanDelayCore> (sincTable8, sincTable16, sincTable32, context);
+        positionLines[(size_t)tap] = std::make_unique<BrixolanPreDelayCore> (context);
+    }
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        feedbackLines[(size_t)tap]->setMaxDelay (9.0f);
+        positionLines[(size_t)tap]->setMaxDelay ((float)(2 * (tap + 1)));
+    }
+
+    sizeWorkBuffers (1024);
+}
+
+BrixolanCore::~BrixolanCore() = default;
+
+void BrixolanCore::sizeWorkBuffers (int blockSize)
+{
+    const int length = (std::max (blockSize, 0) / 1024) * 1024 + 1024;
+
+    if (length == bufferLength)
+        return;
+
+    bufferLength = length;
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        tapBufferLeft[(size_t)tap].assign ((size_t)length, 0.0f);
+        tapBufferRight[(size_t)tap].assign ((size_t)length, 0.0f);
+    }
+
+    mixLeft.assign ((size_t)length, 0.0f);
+    mixRight.assign ((size_t)length, 0.0f);
+}
+
+void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
+{
+    if (blockSizeChanged)
+        sizeWorkBuffers (getMaximumBlockSize());
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        feedbackLines[(size_t)tap]->reset (sampleRateChanged);
+        positionLines[(size_t)tap]->reset (sampleRateChanged);
+        tapLevels[(size_t)tap].left.exchange (0.0f);
+        tapLevels[(size_t)tap].right.exchange (0.0f);
+        std::fill (tapBufferLeft[(size_t)tap].begin(), tapBufferLeft[(size_t)tap].end(), 0.0f);
+        std::fill (tapBufferRight[(size_t)tap].begin(), tapBufferRight[(size_t)tap].end(), 0.0f);
+    }
+
+    meterPeakLeft = meterPeakRight = 0.0f;
+}
+
+float BrixolanCore::getTapLevel (int tap, int channel) const noexcept
+{
+    if (tap < 0 || tap >= numTaps)
+        return 0.0f;
+
+    const auto& level = tapLevels[(size_t)tap];
+    return (channel == 0 ? level.left : level.right).load (std::memory_order_relaxed);
+}
+
+const float* BrixolanCore::getTapBuffer (int tap, int channel) const noexcept
+{
+    return (channel == 0 ? tapBufferLeft : tapBufferRight)[(size_t)tap].data();
+}
+
+void BrixolanCore::parameterChanged (Parameter& parameter)
+{
+    applyParameter (parameter.getIndex(),
+                    parameter.getNormalisedValue(),
+                    parameter.getIntValue(),
+                    parameter.getBoolValue());
+}
+
+void BrixolanCore::applyParameter (int index, float n, int i, bool b)
+{
+    if (index >= ParameterIndex::tapInput && index < ParameterIndex::tapResonance + numTaps)
+    {
+        const int tap = index % numTaps;
+        auto& feedbackLine = *feedbackLines[(size_t)tap];
+        auto& positionLine = *positionLines[(size_t)tap];
+
+        switch (index - tap)
+        {
+            case ParameterIndex::tapInput:
+                feedbackLine.setInputSwitch (n);
+                break;
+            case ParameterIndex::tapOutput:
+                positionLine.setOutputSwitch (n);
+                break;
+            case ParameterIndex::tapVolume:
+                positionLine.setVolume (n);
+                break;
+            case ParameterIndex::tapDelay:
+                tapMultiples[(size_t)tap] = i + 1;
+                setTapDelay (tap);
+                break;
+            case ParameterIndex::tapFeedback:
+                tapFeedbacks[(size_t)tap] = n;
+                feedbackLine.setFeedback (n * masterFeedback);
+                break;
+            case ParameterIndex::tapPanning:
+                positionLine.setPan (1.0f - n);
+                break;
+            case ParameterIndex::tapStereoSpread:
+                positionLine.setSpread ((double)(2.0f * n - 1.0f));
+                break;
+            case ParameterIndex::tapFilterType:
+                positionLine.setFilterType (i);
+                break;
+            case ParameterIndex::tapCutoff:
+                tapCutoffOffsets[(size_t)tap] = n - 0.5f;
+                positionLine.setCutoff (tapCutoffOffsets[(size_t)tap] + masterCutoff);
+                break;
+            case ParameterIndex::tapResonance:
+                tapResonanceOffsets[(size_t)tap] = n - 0.5f;
+                positionLine.setResonance (tapResonanceOffsets[(size_t)tap] + masterResonance);
+                break;
+            default:
+                break;
+        }
+
+        return;
+    }
+
+    switch (index)
+    {
+        case ParameterIndex::muteTap1DirectSignal:
+            feedbackLines[0]->setDirectOutput (!b);
+            break;
+        case ParameterIndex::masterFilterCutoff:
+            masterCutoff = n;
+            for (int tap = 0; tap < numTaps; ++tap)
+                positionLines[(size_t)tap]->setCutoff (tapCutoffOffsets[(size_t)tap] + n);
+            break;
+        case ParameterIndex::masterFilterResonance:
+            masterResonance = n;
+            for (int tap = 0; tap < numTaps; ++tap)
+                positionLines[(size_t)tap]->setResonance (tapResonanceOffsets[(size_t)tap] + n);
+            break;
+        case ParameterIndex::masterFilterType:
+            for (auto& line : positionLines)
+                line->setMasterFilterType (i);
+            break;
+        case ParameterIndex::shuffle:
+            shuffleAmount = n * 0.375f;
+            placeTaps();
+            break;
+        case ParameterIndex::masterFeedback:
+            masterFeedback = n;
+            for (int tap = 0; tap < numTaps; ++tap)
+                feedbackLines[(size_t)tap]->setFeedback (tapFeedbacks[(size_t)tap] * n);
+            break;
+        case ParameterIndex::fx:
+            mix = n;
+            break;
+        case ParameterIndex::outputVolume:
+            outputGain = 4.0f * n * n;
+            break;
+        case ParameterIndex::processingQuality:
+            for (auto& line : feedbackLines)
+                line->setQuality (i);
+            break;
+        default:
+            break;
+    }
+}
+
+void BrixolanCore::setTapDelay (int tap)
+{
+    const double d = tapMultiples[(size_t)tap] * gridTime;
+    feedbackLines[(size_t)tap]->setDelayTime (d);
+    feedbackLines[(size_t)tap]->setHoldTime (d * 1000.0);
+}
+
+void BrixolanCore::setGridTime (int synchronised, double seconds)
+{
+    if (synchronised != 1)
+        seconds = std::trunc (seconds * 10000.0) * 0.0001;
+
+    if (seconds == gridTime)
+        return;
+
+    gridTime = seconds;
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        setTapDelay (tap);
+        positionLines[(size_t)tap]->setSpreadRange (gridTime);
+    }
+
+    placeTaps();
+}
+
+void BrixolanCore::placeTaps()
+{
+    const double s = shuffleAmount * gridTime;
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        const double position = tap * gridTime + (tap % 2 == 1 ? s : 0.0);
+        positionLines[(size_t)tap]->setDelayTime (position);
+        positionLines[(size_t)tap]->setHoldTime (position * 1000.0);
+    }
+}
+
+void BrixolanCore::processStereo (
+    float* inLeft, float* inRight, float* outLeft, float* outRight, int numSamples, bool bypassed)
+{
+    jassert (numSamples >= 0);
+    numSamples = std::max (numSamples, 0);
+
+    // A host that exceeds the block size it announced still gets every sample, in work-buffer-sized pieces.
+    int done = 0;
+
+    do
+    {
+        const int count = std::min (numSamples - done, bufferLength);
+        processChunk (inLeft + done, inRight + done, outLeft + done, outRight + done, count, bypassed);
+        done += count;
+    } while (done < numSamples);
+}
+
+void BrixolanCore::processChunk (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
+{
+    // Every feedback line sees the same input, so its peak is found once.
+    const float inputPeakLeft = findPeak (inLeft, count);
+    const float inputPeakRight = findPeak (inRight, count);
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        auto& feedbackLine = *feedbackLines[(size_t)tap];
+        auto& positionLine = *positionLines[(size_t)tap];
+        float* workLeft = tapBufferLeft[(size_t)tap].data();
+        float* workRight = tapBufferRight[(size_t)tap].data();
+        feedbackLine.process (inLeft, inRight, workLeft, workRight, count, bypassed, inputPeakLeft, inputPeakRight);
+
+        if (feedbackLine.isActive())
+            positionLine.wake();
+
+        positionLine.process (workLeft,
+                              workRight,
+                              workLeft,
+                              workRight,
+                              count,
+                              bypassed,
+                              feedbackLine.getOutputPeakLeft(),
+                              feedbackLine.getOutputPeakRight());
+    }
+
+    if (bypassed)
+    {
+        std::copy (inLeft, inLeft + count, outLeft);
+        std::copy (inRight, inRight + count, outRight);
+        updateMeters (nullptr, nullptr, count);
+    }
+    else
+    {
+        // Sums in the same order as tap by tap per sample (from tap 0 upward, starting at 0); a silent tap
+        // holds exact zeros, which leave the sum unchanged, so it is skipped.
+        float* sumLeft = mixLeft.data();
+        float* sumRight = mixRight.data();
+        std::fill (sumLeft, sumLeft + count, 0.0f);
+        std::fill (sumRight, sumRight + count, 0.0f);
+
+        for (int tap = 0; tap < numTaps; ++tap)
+        {
+            if (positionLines[(size_t)tap]->wasSilent())
+                continue;
+
+            const float* workLeft = tapBufferLeft[(size_t)tap].data();
+            const float* workRight = tapBufferRight[(size_t)tap].data();
+
+            for (int i = 0; i < count; ++i)
+            {
+                sumLeft[i] += workLeft[i];
+                sumRight[i] += workRight[i];
+            }
+        }
+
+        const float dry = std::min (1.0f, 2.0f * (1.0f - mix));
+        const float wet = std::min (1.0f, 2.0f * mix);
+        const float gain = outputGain;
+
+        for (int i = 0; i < count; ++i)
+        {
+            outLeft[i] = (sumLeft[i] * wet + inLeft[i] * dry) * gain;
+            outRight[i] = (sumRight[i] * wet + inRight[i] * dry) * gain;
+        }
+
+        updateMeters (outLeft, outRight, count);
+    }
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        tapLevels[(size_t)tap].left.exchange (positionLines[(size_t)tap]->getPeakLeft());
+        tapLevels[(size_t)tap].right.exchange (positionLines[(size_t)tap]->getPeakRight());
+    }
+
+    outputMeterLeft.exchange (std::clamp (meterPeakLeft, 0.0f, 1.0f));
+    outputMeterRight.exchange (std::clamp (meterPeakRight, 0.0f, 1.0f));
+}
+
+void BrixolanCore::updateMeters (const float* left, const float* right, int count) noexcept
+{
+    const float meterDecay = context->meterDecayFloat;
+
+    // Silence (or bypass, which feeds the meters 0) looks up 0 for every sample: the peaks only decay, until
+    // a multiplication no longer changes them.
+    if (left == nullptr || (findPeak (left, count) == 0.0f && findPeak (right, count) == 0.0f))
+    {
+        meterCurrentLeft = meterCurrentRight = (float)lookUpLevel (0.0f);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const float nextLeft = std::max (meterCurrentLeft, meterPeakLeft) * meterDecay;
+            const float nextRight = std::max (meterCurrentRight, meterPeakRight) * meterDecay;
+
+            if (nextLeft == meterPeakLeft && nextRight == meterPeakRight)
+                break;
+
+            meterPeakLeft = nextLeft;
+            meterPeakRight = nextRight;
+        }
+
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        meterCurrentLeft = (float)lookUpLevel (left[i]);
+        meterCurrentRight = (float)lookUpLevel (right[i]);
+        meterPeakLeft = std::max (meterCurrentLeft, meterPeakLeft) * meterDecay;
+        meterPeakRight = std::max (meterCurrentRight, meterPeakRight) * meterDecay;
+    }
+}

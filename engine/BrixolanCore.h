@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/BrixolanDelayCore.h"
+#include "engine/BrixolanPreDelayCore.h"
+#include "engine/InterpolationTable.h"
+#include "engine/MarbleWaveEffectCore.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/** The product's engine: sixteen taps on a tempo grid, each a feedback line followed by a position line,
+    summed and mixed with the dry signal.
+
+    Every call except the level reads happens under the plug-in's core lock. Tap levels and the output meters
+    are atomic cells that the editor reads without the lock.
+*/
+class BrixolanCore : public MarbleWaveEffectCore
+{
+public:
+    static constexpr int numTaps = 16;
+
+    BrixolanCore (ParameterManager* manager, SampleRateContext* context, BasePlugin* plugin);
+    ~BrixolanCore() override;
+
+    void reset (bool sampleRateChanged, bool blockSizeChanged) override;
+    void parameterChanged (Parameter& parameter) override;
+    void processStereo (
+        float* inLeft, float* inRight, float* outLeft, float* outRight, int numSamples, bool bypassed) override;
+
+    /** The grid step in seconds; free (not synchronised) times are truncated to a tenth of a millisecond. */
+    void setGridTime (int synchronised, double seconds);
+
+    /** Peak level of a tap's output (channel 0 left, 1 right), safe to call without the core lock. */
+    float getTapLevel (int tap, int channel) const noexcept;
+
+    double getGridTime() const noexcept { return gridTime; }
+    int getBufferLength() const noexcept { return bufferLength; }
+    const float* getTapBuffer (int tap, int channel) const noexcept;
+    float getOutputGain() const noexcept { return outputGain; }
+    float getMix() const noexcept { return mix; }
+    int getTapMultiple (int tap) const noexcept { return tapMultiples[(size_t)tap]; }
+    const BrixolanDelayCore& getFeedbackLine (int tap) const noexcept { return *feedbackLines[(size_t)tap]; }
+    const BrixolanPreDelayCore& getPositionLine (int tap) const noexcept { return *positionLines[(size_t)tap]; }
+
+private:
+    struct TapLevel
+    {
+        std::atomic<float> left{0.0f};
+        std::atomic<float> right{0.0f};
+    };
+
+    void applyParameter (int index, float normalised, int integer, bool boolean);
+    void setTapDelay (int tap);
+    void placeTaps();
+    void sizeWorkBuffers (int blockSize);
+    void updateMeters (const float* left, const float* right, int count) noexcept;
+    void processChunk (
+        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
+
+    std::array<TapLevel, numTaps> tapLevels;
+    std::array<int, numTaps> tapMultiples;
+    std::array<float, numTaps> tapFeedbacks{};
+    std::array<float, numTaps> tapCutoffOffsets{};
+    std::array<float, numTaps> tapResonanceOffsets{};
+    std::array<std::vector<float>, numTaps> tapBufferLeft;
+    std::array<std::vector<float>, numTaps> tapBufferRight;
+    std::array<std::unique_ptr<BrixolanDelayCore>, numTaps> feedbackLines;
+    std::array<std::unique_ptr<BrixolanPreDelayCore>, numTaps> positionLines;
+    InterpolationTable sincTable8;
+    InterpolationTable sincTable16;
+    InterpolationTable sincTable32;
+    float masterFeedback = 0.0f;
+    float masterCutoff = 0.0f;
+    float masterResonance = 0.0f;
+    float shuffleAmount = 0.0f;
+    float outputGain = 0.0f;
+    float mix = 0.0f;
+    double gridTime = 0.0;
+    float meterCurrentLeft = 0.0f;
+    float meterCurrentRight = 0.0f;
+    float meterPeakLeft = 0.0f;
+    float meterPeakRight = 0.0f;
+    int bufferLength = 0;
+    std::vector<float> mixLeft; // the taps' sum for one block
+    std::vector<float> mixRight;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanCore)
+};

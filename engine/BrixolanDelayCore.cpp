@@ -1,0 +1,304 @@
+#include "engine/BrixolanDelayCore.h"
+
+#include "engine/TapFilter.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+/** Dot product of a kernel phase with the buffer in four single-precision lanes: lane k sums the taps
+    k, k + 4, k + 8 ... in order, then the lanes are added pairwise.
+*/
+template <int taps>
+inline float dotProduct (const float* coefficients, const float* samples) noexcept
+{
+    static_assert (taps % 4 == 0, "kernels are summed four taps at a time");
+    FilterLanes::Float4 lanes{};
+
+    for (int j = 0; j < taps; j += 4)
+    {
+        FilterLanes::Float4 c, x;
+        std::memcpy (&c, coefficients + j, sizeof (c));
+        std::memcpy (&x, samples + j, sizeof (x));
+        lanes += c * x;
+    }
+
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+/** Windowed-sinc read at a fractional ring position. While the delay is shorter than the kernel (the smoothers
+    rising from 0) the kernel would run past the buffer's end; the guard zone holds the ring's continuation, so
+    the same read starts one ring earlier.
+*/
+template <int taps>
+inline float readSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
+{
+    int index = (int)position;
+    const int phase = (int)((position - index) * InterpolationTable::phases);
+
+    if (index > ringEnd + BrixolanDelayLine::guardSize - taps)
+        index -= ringEnd;
+
+    return dotProduct<taps> (coefficients + phase * taps, buffer + index);
+}
+
+inline float readLinearAt (const float* buffer, double position, int ringEnd) noexcept
+{
+    int index = (int)position;
+    const float fraction = (float)(position - index);
+
+    if (index > ringEnd + BrixolanDelayLine::guardSize - 2)
+        index -= ringEnd;
+
+    return buffer[index] + (buffer[index + 1] - buffer[index]) * fraction;
+}
+
+/** tanh written as 1 - 2 / (e^2x + 1), which saturates cleanly to +-1 for large arguments. */
+inline float saturate (float x) noexcept { return 1.0f - 2.0f / (std::exp (2.0f * x) + 1.0f); }
+} // namespace
+
+BrixolanDelayCore::BrixolanDelayCore (const InterpolationTable& sinc8,
+                                      const InterpolationTable& sinc16,
+                                      const InterpolationTable& sinc32,
+                                      SampleRateContext* sampleRateContext)
+    : BrixolanDelayLine (sampleRateContext)
+    , activity (sampleRateContext)
+    , delaySmoother1 (sampleRateContext)
+    , delaySmoother2 (sampleRateContext)
+    , controls (sampleRateContext)
+    , table8 (sinc8.getCoefficients())
+    , table16 (sinc16.getCoefficients())
+    , table32 (sinc32.getCoefficients())
+{
+    jassert (sinc8.getNumTaps() == 8 && sinc16.getNumTaps() == 16 && sinc32.getNumTaps() == 32);
+    reset (true);
+}
+
+void BrixolanDelayCore::reset (bool sampleRateChanged)
+{
+    BrixolanDelayLine::reset (sampleRateChanged);
+    delaySmoother1.reset (0.0003, context->rateFactor);
+    delaySmoother2.reset (0.0003, context->rateFactor);
+    controls.reset (0.001f, context->rateFactorFloat);
+    activity.reset();
+    lastLeft = lastRight = 0.0f;
+}
+
+void BrixolanDelayCore::setQuality (int index) noexcept
+{
+    static constexpr double offsets[] = {-1.0, 2.0, 6.0, 14.0};
+    quality = index;
+
+    if (index >= 0 && index <= 3)
+        readOffset = offsets[index];
+}
+
+void BrixolanDelayCore::process (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
+{
+    process (inLeft, inRight, outLeft, outRight, count, bypassed, findPeak (inLeft, count), findPeak (inRight, count));
+}
+
+bool BrixolanDelayCore::isSilentStateSettled() const noexcept
+{
+    return delaySmoother1.getTarget (0) == delaySamplesLeft && delaySmoother1.getTarget (1) == delaySamplesRight
+           && delaySmoother1.isSettled() && delaySmoother2.getTarget (0) == delaySmoother1.getCurrent (0)
+           && delaySmoother2.getTarget (1) == delaySmoother1.getCurrent (1) && delaySmoother2.isSettled()
+           && controls.isSettled();
+}
+
+void BrixolanDelayCore::process (const float* inLeft,
+                                 const float* inRight,
+                                 float* outLeft,
+                                 float* outRight,
+                                 int count,
+                                 bool bypassed,
+                                 float inputPeakLeft,
+                                 float inputPeakRight)
+{
+    if (bypassed)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            tickDelaySmoothers();
+            controls.tick();
+            const float gain = controls.getCurrent (0);
+            const float xLeft = inLeft[i] * gain;
+            const float xRight = inRight[i] * gain;
+            write (xLeft, xRight);
+            outLeft[i] = xLeft;
+            outRight[i] = xRight;
+            advance();
+        }
+
+        markRingWritten();
+        lastLeft = lastRight = 0.0f;
+        outputPeakLeft = findPeak (outLeft, count);
+        outputPeakRight = findPeak (outRight, count);
+        return;
+    }
+
+    // |x * s| is |x| * |s| correctly rounded, and rounding keeps order, so the block's largest input decides
+    // whether any single sample times the switch exceeds the threshold.
+    const float switchGain = std::abs (inputSwitch);
+    activity.check (inputPeakLeft * switchGain, inputPeakRight * switchGain);
+
+    controls.setTarget (0, inputSwitch);
+    controls.setTarget (1, feedbackGain);
+    controls.setTarget (2, 0.0f);
+    controls.setTarget (3, 0.0f);
+
+    if (!activity.isActive())
+    {
+        // The smoothers keep gliding while silent; once a tick changes nothing, the remaining ticks are skipped.
+        for (int i = 0; i < count && !isSilentStateSettled(); ++i)
+        {
+            tickDelaySmoothers();
+            controls.tick();
+        }
+
+        writeZeros (count);
+        std::fill (outLeft, outLeft + count, 0.0f);
+        std::fill (outRight, outRight + count, 0.0f);
+        outputPeakLeft = outputPeakRight = 0.0f;
+        return;
+    }
+
+    markRingWritten();
+
+    // Without feedback gain for the whole block the echo is exactly 0, so only the last read (the next block's
+    // feedback source) is needed.
+    const bool feedbackClosed = controls.getCurrent (1) == 0.0f && controls.getTarget (1) == 0.0f;
+
+    switch ((quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0))
+    {
+        case normal * 2:
+            processActive<normal, true> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case normal * 2 + 1:
+            processActive<normal, false> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case high * 2:
+            processActive<high, true> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case high * 2 + 1:
+            processActive<high, false> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case ultra * 2:
+            processActive<ultra, true> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case ultra * 2 + 1:
+            processActive<ultra, false> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        case draft * 2 + 1:
+            processActive<draft, false> (inLeft, inRight, outLeft, outRight, count);
+            break;
+        default:
+            processActive<draft, true> (inLeft, inRight, outLeft, outRight, count);
+            break;
+    }
+}
+
+template <int readQuality, bool withFeedback>
+void BrixolanDelayCore::processActive (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count)
+{
+    // The state is worked on in local copies: stores of output samples cannot alias locals, so the compiler
+    // keeps them in registers instead of reloading every field after each store.
+    auto delays1 = delaySmoother1;
+    auto delays2 = delaySmoother2;
+    auto levels = controls;
+    auto detector = activity;
+    float lastL = lastLeft;
+    float lastR = lastRight;
+    int index = writeIndex;
+    const int ringEnd = maxSamples;
+    const double limit = (double)ringEnd;
+    const double offset = readOffset;
+    const double targetLeft = delaySamplesLeft;
+    const double targetRight = delaySamplesRight;
+    const bool direct = directOutput;
+    const float* kernel = readQuality == normal ? table8 : (readQuality == high ? table16 : table32);
+    float* leftBuffer = bufferLeft.data();
+    float* rightBuffer = bufferRight.data();
+    float peakLeft = 0.0f;
+    float peakRight = 0.0f;
+
+    for (int i = 0; i < count; ++i)
+    {
+        delays1.setTarget (0, targetLeft);
+        delays1.setTarget (1, targetRight);
+        delays1.tick();
+        delays2.setTarget (0, delays1.getCurrent (0));
+        delays2.setTarget (1, delays1.getCurrent (1));
+        delays2.tick();
+        const double delayLeft = std::max (0.0, std::min (delays2.getCurrent (0), limit));
+        const double delayRight = std::max (0.0, std::min (delays2.getCurrent (1), limit));
+
+        levels.tick();
+        const float gain = levels.getCurrent (1);
+        const float inputGain = levels.getCurrent (0);
+        const float xLeft = inLeft[i] * inputGain;
+        const float xRight = inRight[i] * inputGain;
+
+        const float feedbackLeft = withFeedback ? saturate (gain * lastL) : 0.0f;
+        const float feedbackRight = withFeedback ? saturate (gain * lastR) : 0.0f;
+
+        const float wLeft = xLeft + feedbackLeft;
+        const float wRight = xRight + feedbackRight;
+        leftBuffer[index] = wLeft;
+        rightBuffer[index] = wRight;
+
+        if (index >= ringEnd)
+        {
+            leftBuffer[index - ringEnd] = wLeft;
+            rightBuffer[index - ringEnd] = wRight;
+        }
+
+        double readLeft = (double)index - delayLeft - offset;
+        double readRight = (double)index - delayRight - offset;
+
+        if (readLeft < 0.0)
+            readLeft += limit;
+
+        if (readRight < 0.0)
+            readRight += limit;
+
+        if (withFeedback || i == count - 1)
+        {
+            if constexpr (readQuality == normal || readQuality == high || readQuality == ultra)
+            {
+                constexpr int taps = readQuality == normal ? 8 : (readQuality == high ? 16 : 32);
+                lastL = readSinc<taps> (leftBuffer, kernel, readLeft, ringEnd);
+                lastR = readSinc<taps> (rightBuffer, kernel, readRight, ringEnd);
+            }
+            else
+            {
+                lastL = readLinearAt (leftBuffer, readLeft, ringEnd);
+                lastR = readLinearAt (rightBuffer, readRight, ringEnd);
+            }
+        }
+
+        const float yLeft = direct ? wLeft : feedbackLeft;
+        const float yRight = direct ? wRight : feedbackRight;
+        outLeft[i] = yLeft;
+        outRight[i] = yRight;
+        peakLeft = std::max (peakLeft, std::abs (yLeft));
+        peakRight = std::max (peakRight, std::abs (yRight));
+
+        detector.check (yLeft, yRight);
+        detector.tick();
+        index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
+    }
+
+    delaySmoother1 = delays1;
+    delaySmoother2 = delays2;
+    controls = levels;
+    activity = detector;
+    lastLeft = lastL;
+    lastRight = lastR;
+    writeIndex = index;
+    outputPeakLeft = peakLeft;
+    outputPeakRight = peakRight;
+}

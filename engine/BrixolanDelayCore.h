@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/ActivityDetector.h"
+#include "engine/BrixolanDelayLine.h"
+#include "engine/InterpolationTable.h"
+#include "engine/ValueSmoother.h"
+
+/** The feedback line of a tap: writes its input plus the saturated echo of what it read one sample earlier,
+    so a signal recurs every delay with its level scaled by the feedback gain and bounded by tanh.
+
+    Reads use linear interpolation (Draft) or windowed-sinc kernels of 8, 16 or 32 taps (Normal, High, Ultra).
+    A line with no input and nothing left in its ring takes a cheap silent path that only keeps time.
+*/
+class BrixolanDelayCore : public BrixolanDelayLine
+{
+public:
+    enum Quality
+    {
+        draft = 0,
+        normal = 1,
+        high = 2,
+        ultra = 3
+    };
+
+    BrixolanDelayCore (const InterpolationTable& table8,
+                       const InterpolationTable& table16,
+                       const InterpolationTable& table32,
+                       SampleRateContext* sampleRateContext);
+
+    void reset (bool sampleRateChanged) override;
+
+    /** The tap's input switch, 0 or 1. */
+    void setInputSwitch (float value) noexcept { inputSwitch = value; }
+
+    /** Tap feedback times master feedback, 0..1; the loop gain is 1.2 times that. */
+    void setFeedback (float value) noexcept { feedbackGain = 1.2f * (value < 0.0f ? 0.0f : std::min (value, 1.0f)); }
+
+    /** true: the line outputs what it writes (input plus echo); false: only the echo. */
+    void setDirectOutput (bool on) noexcept { directOutput = on; }
+
+    void setHoldTime (double milliseconds) noexcept { activity.setHoldTime (milliseconds * 0.001); }
+
+    /** 0 Draft, 1 Normal, 2 High, 3 Ultra; other values read linearly and keep the previous offset. */
+    void setQuality (int index) noexcept;
+
+    bool isActive() const noexcept { return activity.isActive(); }
+    int getQuality() const noexcept { return quality; }
+    double getReadOffset() const noexcept { return readOffset; }
+    float getFeedbackGain() const noexcept { return feedbackGain; }
+    bool getDirectOutput() const noexcept { return directOutput; }
+    double getSmoothedDelayLeft() const noexcept { return delaySmoother2.getCurrent (0); }
+
+    /** Processes count samples; input and output may be the same buffers. */
+    void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
+
+    /** The same, with the largest absolute input of each channel already known (the core shares one input
+        among all its lines).
+    */
+    void process (const float* inLeft,
+                  const float* inRight,
+                  float* outLeft,
+                  float* outRight,
+                  int count,
+                  bool bypassed,
+                  float inputPeakLeft,
+                  float inputPeakRight);
+
+    /** Largest absolute output of the last processed block, per channel. */
+    float getOutputPeakLeft() const noexcept { return outputPeakLeft; }
+    float getOutputPeakRight() const noexcept { return outputPeakRight; }
+
+private:
+    template <int readQuality, bool withFeedback>
+    void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
+
+    bool isSilentStateSettled() const noexcept;
+
+    void tickDelaySmoothers() noexcept
+    {
+        delaySmoother1.setTarget (0, delaySamplesLeft);
+        delaySmoother1.setTarget (1, delaySamplesRight);
+        delaySmoother1.tick();
+        delaySmoother2.setTarget (0, delaySmoother1.getCurrent (0));
+        delaySmoother2.setTarget (1, delaySmoother1.getCurrent (1));
+        delaySmoother2.tick();
+    }
+
+    ActivityDetector activity;
+    ValueSmoother<double, 2> delaySmoother1;
+    ValueSmoother<double, 2> delaySmoother2;
+    ValueSmoother<float, 4> controls;
+    bool directOutput = true;
+    int quality = draft;
+    double readOffset = -1.0;
+    const float* table8 = nullptr;
+    const float* table16 = nullptr;
+    const float* table32 = nullptr;
+    float lastLeft = 0.0f;
+    float lastRight = 0.0f;
+    float feedbackGain = 0.0f;
+    float inputSwitch = 0.0f;
+    float outputPeakLeft = 0.0f;
+    float outputPeakRight = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanDelayCore)
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/SampleRateContext.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <vector>
+
+/** Largest absolute value of count samples (0 for none), in eight lanes so that it vectorises. */
+float findPeak (const float* samples, int count) noexcept;
+
+/** Stereo circular buffer shared by the feedback and position lines of a tap.
+
+    Positions guardSize ... maxSamples + guardSize - 1 form the ring. Positions 0 ... guardSize - 1 always
+    hold a copy of the ring's last guardSize positions, so a reader may run up to guardSize samples past any
+    ring position without wrapping.
+*/
+class BrixolanDelayLine
+{
+public:
+    static constexpr int guardSize = 32;
+
+    explicit BrixolanDelayLine (SampleRateContext* sampleRateContext);
+    virtual ~BrixolanDelayLine() = default;
+
+    /** Clears the buffers; when the sample rate changed the sample counts are recomputed too. */
+    virtual void reset (bool sampleRateChanged);
+
+    void setDelayTime (double seconds);
+    void setSpread (double newSpread);
+    void setSpreadRange (double seconds);
+    void setMaxDelay (float seconds);
+
+    /** Reallocates the buffers when the sample count changed and recomputes the delays. */
+    void resize();
+
+    double getDelayTime() const noexcept { return delayTime; }
+    double getSpread() const noexcept { return spread; }
+    double getSpreadRange() const noexcept { return spreadRange; }
+    double getMaxDelay() const noexcept { return maxDelay; }
+    double getDelaySamplesLeft() const noexcept { return delaySamplesLeft; }
+    double getDelaySamplesRight() const noexcept { return delaySamplesRight; }
+    int getMaxSamples() const noexcept { return maxSamples; }
+    int getSize() const noexcept { return size; }
+    int getWriteIndex() const noexcept { return writeIndex; }
+    const float* getBufferLeft() const noexcept { return bufferLeft.data(); }
+    const float* getBufferRight() const noexcept { return bufferRight.data(); }
+
+protected:
+    void advance() noexcept { writeIndex = writeIndex < maxSamples + guardSize - 1 ? writeIndex + 1 : guardSize; }
+
+    void write (float left, float right) noexcept
+    {
+        bufferLeft[(size_t)writeIndex] = left;
+        bufferRight[(size_t)writeIndex] = right;
+
+        if (writeIndex >= maxSamples)
+        {
+            bufferLeft[(size_t)(writeIndex - maxSamples)] = left;
+            bufferRight[(size_t)(writeIndex - maxSamples)] = right;
+        }
+    }
+
+    /** count writes of silence. Once the ring holds nothing but zeros only the write position moves. */
+    void writeZeros (int count) noexcept
+    {
+        if (zeroRun >= maxSamples)
+        {
+            writeIndex = guardSize + (int)(((long long)(writeIndex - guardSize) + count) % maxSamples);
+            return;
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            write (0.0f, 0.0f);
+            advance();
+        }
+
+        zeroRun = (int)std::min ((long long)zeroRun + count, (long long)maxSamples);
+    }
+
+    /** Forgets that the ring held only zeros; called by every path that writes anything else. */
+    void markRingWritten() noexcept { zeroRun = 0; }
+
+    /** Linear interpolation between buffer[trunc(position)] and the next sample. */
+    static float readLinear (const float* buffer, int index, float fraction) noexcept
+    {
+        return buffer[index] + (buffer[index + 1] - buffer[index]) * fraction;
+    }
+
+    SampleRateContext* context = nullptr;
+    std::vector<float> bufferLeft;
+    std::vector<float> bufferRight;
+    int size = 0;
+    int writeIndex = guardSize;
+    double maxDelay = 1.0;
+    double delayTime = 0.1;
+    double delaySamplesLeft = 0.0;
+    double delaySamplesRight = 0.0;
+    double spread = 0.0;
+    double spreadRange = -10.0;
+    int maxSamples = 0;
+    int zeroRun = 0; // trailing writes of zeros, up to maxSamples
+
+private:
+    void computeDelays() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanDelayLine)
+};

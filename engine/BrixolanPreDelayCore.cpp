@@ -1,0 +1,245 @@
+#include "engine/BrixolanPreDelayCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float clampUnit (float x) noexcept { return x < 0.0f ? 0.0f : std::min (x, 1.0f); }
+} // namespace
+
+BrixolanPreDelayCore::BrixolanPreDelayCore (SampleRateContext* sampleRateContext)
+    : BrixolanDelayLine (sampleRateContext)
+    , activity (sampleRateContext)
+    , delaySmoother (sampleRateContext)
+    , controls (sampleRateContext)
+    , filter (sampleRateContext)
+{
+    reset (true);
+}
+
+void BrixolanPreDelayCore::reset (bool sampleRateChanged)
+{
+    BrixolanDelayLine::reset (sampleRateChanged);
+    delaySmoother.reset (0.0003, (double)context->rateFactorFloat);
+    controls.reset (0.001f, context->rateFactorFloat);
+    activity.reset();
+    filter.reset();
+    peakLeft = peakRight = 0.0f;
+}
+
+void BrixolanPreDelayCore::setCutoff (float value) noexcept
+{
+    const float c = clampUnit (value);
+    controls.setTarget (3, 244.71910095214844f * std::exp (4.414549827575684f * c) + -224.71910095214844f);
+}
+
+void BrixolanPreDelayCore::setResonance (float value) noexcept { controls.setTarget (4, 8.0f * clampUnit (value)); }
+
+void BrixolanPreDelayCore::setFilterType (int type) noexcept
+{
+    if (type == filterType)
+        return;
+
+    filterType = type;
+
+    if (type == filterOff)
+        filter.clear();
+    else if (type >= filterLowPass && type <= filterHighPass)
+        filter.setMode (type);
+    else if (type == filterMaster && masterFilterType >= filterOff && masterFilterType <= filterHighPass)
+        filter.setMode (masterFilterType);
+}
+
+void BrixolanPreDelayCore::setMasterFilterType (int type) noexcept
+{
+    if (type == masterFilterType)
+        return;
+
+    masterFilterType = type;
+
+    if (type == filterOff)
+        filter.clear();
+
+    if (filterType == filterMaster && type <= filterHighPass)
+        filter.setMode (type);
+}
+
+float BrixolanPreDelayCore::readAt (const float* buffer, int index, int ringEnd, double delay) noexcept
+{
+    // The smoothed delay may still hold a target from before a sample-rate change that shortened the line.
+    delay = std::min (delay, (double)ringEnd);
+    double position = (double)index - delay;
+
+    if (position == (double)index)
+        return buffer[index];
+
+    if (position < 1.0)
+        position += (double)ringEnd;
+
+    const int readIndex = (int)position;
+    return readLinear (buffer, readIndex, (float)(position - readIndex));
+}
+
+void BrixolanPreDelayCore::process (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
+{
+    process (inLeft, inRight, outLeft, outRight, count, bypassed, findPeak (inLeft, count), findPeak (inRight, count));
+}
+
+bool BrixolanPreDelayCore::isSilentStateSettled() const noexcept
+{
+    const float meterDecay = context->meterDecayFloat;
+    return controls.isSettled() && delaySmoother.getTarget (0) == delaySamplesLeft
+           && delaySmoother.getTarget (1) == delaySamplesRight && delaySmoother.isSettled()
+           && peakLeft * meterDecay == peakLeft && peakRight * meterDecay == peakRight;
+}
+
+void BrixolanPreDelayCore::process (const float* inLeft,
+                                    const float* inRight,
+                                    float* outLeft,
+                                    float* outRight,
+                                    int count,
+                                    bool bypassed,
+                                    float inputPeakLeft,
+                                    float inputPeakRight)
+{
+    const float meterDecay = context->meterDecayFloat;
+    silentBlock = false;
+
+    if (bypassed)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            controls.tick();
+            tickDelaySmoother();
+            const float left = inLeft[i];
+            const float right = inRight[i];
+            write (left, right);
+            peakLeft *= meterDecay;
+            peakRight *= meterDecay;
+            outLeft[i] = left;
+            outRight[i] = right;
+            advance();
+        }
+
+        markRingWritten();
+        return;
+    }
+
+    activity.check (inputPeakLeft, inputPeakRight);
+
+    const bool volumeClosed = controls.getTarget (0) == 0.0f && controls.getCurrent (0) < ActivityDetector::threshold;
+    const bool outputClosed = controls.getTarget (2) == 0.0f && controls.getCurrent (2) < ActivityDetector::threshold;
+
+    if (volumeClosed || outputClosed || !activity.isActive())
+    {
+        // Smoothers and peaks keep moving while silent; once a tick changes nothing the rest are skipped.
+        for (int i = 0; i < count && !isSilentStateSettled(); ++i)
+        {
+            controls.tick();
+            tickDelaySmoother();
+            peakLeft *= meterDecay;
+            peakRight *= meterDecay;
+        }
+
+        if (inputPeakLeft == 0.0f && inputPeakRight == 0.0f)
+        {
+            writeZeros (count);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                write (inLeft[i], inRight[i]);
+                advance();
+            }
+
+            markRingWritten();
+        }
+
+        std::fill (outLeft, outLeft + count, 0.0f);
+        std::fill (outRight, outRight + count, 0.0f);
+        silentBlock = true;
+        return;
+    }
+
+    markRingWritten();
+
+    if (isFilterRunning())
+        processActive<true> (inLeft, inRight, outLeft, outRight, count);
+    else
+        processActive<false> (inLeft, inRight, outLeft, outRight, count);
+}
+
+template <bool filtering>
+void BrixolanPreDelayCore::processActive (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept
+{
+    // The state is worked on in local copies: stores of output samples cannot alias locals, so the compiler
+    // keeps them in registers instead of reloading every field after each store.
+    auto levels = controls;
+    auto delays = delaySmoother;
+    auto detector = activity;
+    auto localFilter = filter;
+    float peakL = peakLeft;
+    float peakR = peakRight;
+    int index = writeIndex;
+    const int ringEnd = maxSamples;
+    const double targetLeft = delaySamplesLeft;
+    const double targetRight = delaySamplesRight;
+    const float meterDecay = context->meterDecayFloat;
+    float* leftBuffer = bufferLeft.data();
+    float* rightBuffer = bufferRight.data();
+
+    for (int i = 0; i < count; ++i)
+    {
+        levels.tick();
+        delays.setTarget (0, targetLeft);
+        delays.setTarget (1, targetRight);
+        delays.tick();
+
+        leftBuffer[index] = inLeft[i];
+        rightBuffer[index] = inRight[i];
+
+        if (index >= ringEnd)
+        {
+            leftBuffer[index - ringEnd] = inLeft[i];
+            rightBuffer[index - ringEnd] = inRight[i];
+        }
+
+        float left = readAt (leftBuffer, index, ringEnd, delays.getCurrent (0));
+        float right = readAt (rightBuffer, index, ringEnd, delays.getCurrent (1));
+
+        const float gain = levels.getCurrent (2) * levels.getCurrent (0);
+        left *= gain;
+        right *= gain;
+
+        if constexpr (filtering)
+        {
+            localFilter.updateCoefficients (levels.getCurrent (3), levels.getCurrent (4));
+            localFilter.processPair (left, right);
+        }
+
+        const float pan = levels.getCurrent (1);
+        left *= std::min (1.0f, 2.0f - pan);
+        right *= std::min (1.0f, pan);
+
+        detector.check (left, right);
+        detector.tick();
+
+        peakL = std::max (std::abs (left), peakL) * meterDecay;
+        peakR = std::max (std::abs (right), peakR) * meterDecay;
+        outLeft[i] = left;
+        outRight[i] = right;
+        index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
+    }
+
+    controls = levels;
+    delaySmoother = delays;
+    activity = detector;
+    filter = localFilter;
+    peakLeft = peakL;
+    peakRight = peakR;
+    writeIndex = index;
+}

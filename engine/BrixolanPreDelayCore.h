@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/ActivityDetector.h"
+#include "engine/BrixolanDelayLine.h"
+#include "engine/TapFilter.h"
+#include "engine/ValueSmoother.h"
+
+/** The position line of a tap: delays the tap's signal to its step of the sequence, then applies its level,
+    output switch, filter, panning and peak metering.
+*/
+class BrixolanPreDelayCore : public BrixolanDelayLine
+{
+public:
+    enum FilterType
+    {
+        filterOff = 0,
+        filterLowPass = 1,
+        filterBandPass = 2,
+        filterHighPass = 3,
+        filterMaster = 4
+    };
+
+    explicit BrixolanPreDelayCore (SampleRateContext* sampleRateContext);
+
+    void reset (bool sampleRateChanged) override;
+
+    void setVolume (float value) noexcept { controls.setTarget (0, value); }
+    void setOutputSwitch (float value) noexcept { controls.setTarget (2, value); }
+
+    /** value is 1 - normalised panning; the pan control holds twice that (1 at the centre). */
+    void setPan (float value) noexcept { controls.setTarget (1, 2.0f * value); }
+
+    void setHoldTime (double milliseconds) noexcept { activity.setHoldTime (milliseconds * 0.001); }
+
+    /** Marks both channels active, because the feedback line in front of this one still has output. */
+    void wake() noexcept { activity.wake(); }
+
+    /** Cutoff control 0..1 mapped exponentially to 20..20000 Hz. */
+    void setCutoff (float value) noexcept;
+
+    /** Resonance control 0..1 mapped to 0..8. */
+    void setResonance (float value) noexcept;
+
+    void setFilterType (int type) noexcept;
+    void setMasterFilterType (int type) noexcept;
+
+    int getFilterType() const noexcept { return filterType; }
+    int getMasterFilterType() const noexcept { return masterFilterType; }
+    bool isActive() const noexcept { return activity.isActive(); }
+    float getPeakLeft() const noexcept { return peakLeft; }
+    float getPeakRight() const noexcept { return peakRight; }
+    float getControlTarget (int index) const noexcept { return controls.getTarget (index); }
+    float getControlCurrent (int index) const noexcept { return controls.getCurrent (index); }
+    const TapFilter& getFilter() const noexcept { return filter; }
+
+    /** Processes count samples; input and output may be the same buffers. */
+    void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
+
+    /** The same, with the largest absolute input of each channel already known. */
+    void process (const float* inLeft,
+                  const float* inRight,
+                  float* outLeft,
+                  float* outRight,
+                  int count,
+                  bool bypassed,
+                  float inputPeakLeft,
+                  float inputPeakRight);
+
+    /** True when the last block took the silent path, so its output was all zeros. */
+    bool wasSilent() const noexcept { return silentBlock; }
+
+private:
+    bool isFilterRunning() const noexcept
+    {
+        return filterType != filterOff && !(filterType == filterMaster && masterFilterType == filterOff);
+    }
+
+    void tickDelaySmoother() noexcept
+    {
+        delaySmoother.setTarget (0, delaySamplesLeft);
+        delaySmoother.setTarget (1, delaySamplesRight);
+        delaySmoother.tick();
+    }
+
+    /** Linear read delay samples before the write position (the sample just written for a delay of 0). */
+    static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
+
+    template <bool filtering>
+    void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
+    bool isSilentStateSettled() const noexcept;
+
+    int filterType = filterOff;
+    int masterFilterType = filterOff;
+    ActivityDetector activity;
+    ValueSmoother<double, 2> delaySmoother;
+    ValueSmoother<float, 5> controls;
+    TapFilter filter;
+    float peakLeft = 0.0f;
+    float peakRight = 0.0f;
+    bool silentBlock = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanPreDelayCore)
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/SampleRateContext.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+/** One-pole smoothing of a fixed set of values toward their targets.
+
+    Used in single precision for parameter values and in double precision for delay times (in samples),
+    where single precision would make long delays jitter. A plain value: processing loops work on a local copy
+    so that the compiler can keep it in registers while samples are stored.
+*/
+template <typename Value, int count>
+class ValueSmoother
+{
+public:
+    static_assert (count > 0, "a smoother needs at least one value");
+
+    explicit ValueSmoother (SampleRateContext* sampleRateContext)
+        : context (sampleRateContext)
+    {
+        coefficient44k = (Value)context->k002;
+        coefficient = coefficient44k;
+    }
+
+    /** Sets the coefficient that applies at 44.1 kHz, scales it for the current rate, and jumps every value
+        to its target so that nothing glides after a reset.
+    */
+    void reset (Value newCoefficient44k, Value rateFactor) noexcept
+    {
+        coefficient44k = newCoefficient44k;
+        coefficient = newCoefficient44k * rateFactor;
+        current = target;
+    }
+
+    void tick() noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            current[(size_t)i] = current[(size_t)i] - (current[(size_t)i] - target[(size_t)i]) * coefficient;
+    }
+
+    /** True when a tick would change nothing, so that any number of further ticks can be skipped. Values may
+        settle an ulp away from their targets, so this compares the tick's result rather than the target.
+    */
+    bool isSettled() const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (current[(size_t)i] - (current[(size_t)i] - target[(size_t)i]) * coefficient != current[(size_t)i])
+                return false;
+
+        return true;
+    }
+
+    void setTarget (int index, Value value) noexcept { target[(size_t)index] = value; }
+    Value getTarget (int index) const noexcept { return target[(size_t)index]; }
+    Value getCurrent (int index) const noexcept { return current[(size_t)index]; }
+    Value getCoefficient() const noexcept { return coefficient; }
+
+private:
+    SampleRateContext* context = nullptr;
+    std::array<Value, (size_t)count> current{};
+    std::array<Value, (size_t)count> target{};
+    Value coefficient44k{};
+    Value coefficient{};
+};

@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "engine/BrixolanCore.h"
+#include "parameters/BrixolanParameterManager.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+enum Index
+{
+    tapInput = 0,
+    tapOutput = 16,
+    tapVolume = 32,
+    tapDelay = 48,
+    tapFeedback = 64,
+    tapPanning = 80,
+    tapFilterType = 112,
+    muteTap1Direct = 160,
+    masterCutoff = 161,
+    masterResonance = 162,
+    masterFilterType = 163,
+    shuffle = 164,
+    masterFeedback = 165,
+    fx = 170,
+    outputVolume = 171,
+    quality = 173
+};
+
+/** A core driven through the product's real parameter set, at 44.1 kHz unless a test changes it. */
+struct CoreFixture : public ::testing::Test
+{
+    SampleRateContext context;
+    BrixolanParameterManager manager;
+    std::unique_ptr<BrixolanCore> core;
+
+    CoreFixture()
+    {
+        manager.loadDefinitions();
+        rebuild();
+    }
+
+    /** A new core loaded with the current parameter values, as the plug-in creates it. */
+    void rebuild (double gridTime = 0.125)
+    {
+        core.reset();
+        core = std::make_unique<BrixolanCore> (&manager, &context, nullptr);
+        core->updateAllParameters();
+        core->setGridTime (1, gridTime); // 0.125: 120 BPM, 1/16
+        prepare (512);
+    }
+
+    void prepare (int blockSize)
+    {
+        core->setMaximumBlockSize (blockSize);
+        core->reset (false, true);
+    }
+
+    void set (int index, const juce::String& text)
+    {
+        auto* parameter = manager.getParameter (index);
+        ASSERT_NE (parameter, nullptr) << index;
+        parameter->setText (text, false);
+        core->parameterChanged (*parameter);
+    }
+
+    void setAllTaps (int firstIndex, const juce::String& text)
+    {
+        for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+            set (firstIndex + tap, text);
+    }
+
+    /** The sound the product starts with. */
+    void applyFactorySound()
+    {
+        const int volumes[] = {100, 0, 21, 51, 100, 0, 0, 66, 0, 0, 0, 0, 0, 0, 0, 0};
+        const int pannings[] = {0, 0, -100, -100, -100, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0};
+
+        for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        {
+            set (tapInput + tap, "On");
+            set (tapOutput + tap, "On");
+            set (tapVolume + tap, juce::String (volumes[tap]));
+            set (tapDelay + tap, "x" + juce::String (tap + 1));
+            set (tapFeedback + tap, tap == 0 ? "100" : "0");
+            set (tapPanning + tap, juce::String (pannings[tap]));
+            set (tapFilterType + tap, "Master Filter");
+        }
+
+        set (muteTap1Direct, "On");
+        set (masterCutoff, "892.632");
+        set (masterResonance, "21.6");
+        set (masterFilterType, "BP");
+        set (shuffle, "0");
+        set (masterFeedback, "0");
+        set (fx, "36.4");
+        set (outputVolume, "0");
+        set (quality, "Normal");
+    }
+
+    /** Every tap sounding, repeating and filtered, at the highest quality. */
+    void applyBusySound()
+    {
+        const char* types[] = {"LP", "BP", "HP", "Master Filter"};
+
+        for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        {
+            set (tapVolume + tap, "80");
+            set (tapFeedback + tap, "70");
+            set (tapPanning + tap, juce::String (tap * 12 - 90));
+            set (tapFilterType + tap, types[tap % 4]);
+        }
+
+        set (masterFilterType, "LP");
+        set (masterFeedback, "90");
+        set (shuffle, "40");
+        set (fx, "60");
+        set (quality, "Ultra");
+    }
+
+    std::vector<float> left, right, outLeft, outRight;
+
+    void makeInput (int count, float value)
+    {
+        left.assign ((size_t)count, value);
+        right.assign ((size_t)count, value);
+    }
+
+    void makeNoise (int count, unsigned seed = 1)
+    {
+        // Never quieter than the silence threshold, starting at full scale.
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> level (0.01f, 1.0f);
+        left.resize ((size_t)count);
+        right.resize ((size_t)count);
+        for (int i = 0; i < count; ++i)
+        {
+            left[(size_t)i] = (random() & 1) ? level (random) : -level (random);
+            right[(size_t)i] = (random() & 1) ? level (random) : -level (random);
+        }
+        left[0] = right[0] = 1.0f;
+    }
+
+    void process (int blockSize, bool bypassed = false)
+    {
+        const int total = (int)left.size();
+        outLeft.assign ((size_t)total, 0.0f);
+        outRight.assign ((size_t)total, 0.0f);
+
+        if (blockSize == 0)
+        {
+            core->processStereo (left.data(), right.data(), outLeft.data(), outRight.data(), 0, bypassed);
+            return;
+        }
+
+        for (int start = 0; start < total; start += blockSize)
+        {
+            const int count = std::min (blockSize, total - start);
+            core->processStereo (left.data() + start,
+                                 right.data() + start,
+                                 outLeft.data() + start,
+                                 outRight.data() + start,
+                                 count,
+                                 bypassed);
+        }
+    }
+};
+} // namespace
+
+TEST_F (CoreFixture, WorkBuffersAreSizedInWholeKilosamplesPastTheBlock)
+{
+    EXPECT_EQ (core->getBufferLength(), 1024); // prepared for 512
+
+    struct Case
+    {
+        int blockSize;
+        int length;
+    };
+
+    for (const Case& c : {Case{1024, 2048}, Case{1000, 1024}, Case{0, 1024}, Case{8192, 9216}})
+    {
+        prepare (c.blockSize);
+        EXPECT_EQ (core->getBufferLength(), c.length) << c.blockSize;
+    }
+
+    SampleRateContext fresh;
+    BrixolanCore constructed (&manager, &fresh, nullptr);
+    EXPECT_EQ (constructed.getBufferLength(), 2048); // sized for 1024 at construction
+}
+
+TEST_F (CoreFixture, ResetClearsWithoutReallocating)
+{
+    applyBusySound();
+    core->setGridTime (1, 0.01);
+    makeNoise (2048);
+    process (512);
+
+    const float* before = core->getTapBuffer (3, 0);
+    ASSERT_NE (before[100], 0.0f);
+    EXPECT_GT (core->getTapLevel (3, 0), 0.0f);
+
+    AllocationCounter::arm();
+    core->reset (false, false);
+    core->reset (false, true); // same block size: the buffers stay
+    EXPECT_EQ (AllocationCounter::disarm(), 0);
+
+    EXPECT_EQ (core->getTapBuffer (3, 0), before);
+    for (int i = 0; i < core->getBufferLength(); ++i)
+        ASSERT_EQ (before[i], 0.0f);
+    EXPECT_EQ (core->getTapLevel (3, 0), 0.0f);
+    EXPECT_EQ (core->getTapLevel (3, 1), 0.0f);
+}
+
+TEST_F (CoreFixture, GridPlacesTapsWithAndWithoutShuffle)
+{
+    const double fs = context.sampleRate;
+    set (shuffle, "0");
+
+    for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+    {
+        EXPECT_DOUBLE_EQ (core->getPositionLine (tap).getDelaySamplesLeft(), tap * 0.125 * fs) << tap;
+        EXPECT_EQ (core->getPositionLine (tap).getSpreadRange(), 0.125);
+        // Default Delay of tap n is xn: its repeats recur every n grid steps.
+        EXPECT_DOUBLE_EQ (core->getFeedbackLine (tap).getDelayTime(), (tap + 1) * 0.125) << tap;
+    }
+
+    set (shuffle, "100");
+    EXPECT_EQ (core->getPositionLine (0).getDelaySamplesLeft(), 0.0);
+    EXPECT_DOUBLE_EQ (core->getPositionLine (1).getDelayTime(), 0.125 + 0.046875);
+    EXPECT_DOUBLE_EQ (core->getPositionLine (2).getDelayTime(), 0.25);
+    EXPECT_DOUBLE_EQ (core->getPositionLine (3).getDelayTime(), 3 * 0.125 + 0.046875);
+
+    set (tapDelay + 2, "x5");
+    EXPECT_EQ (core->getTapMultiple (2), 5);
+    EXPECT_DOUBLE_EQ (core->getFeedbackLine (2).getDelayTime(), 5 * 0.125);
+
+    // A new grid moves every line; repeats beyond 9 s play at the line's maximum.
+    core->setGridTime (1, 0.75);
+    EXPECT_DOUBLE_EQ (core->getPositionLine (3).getDelayTime(), 3 * 0.75 + 0.375 * 0.75);
+    EXPECT_DOUBLE_EQ (core->getFeedbackLine (15).getDelaySamplesLeft(), 9.0 * fs);
+}
+
+TEST_F (CoreFixture, FreeGridTimesAreTruncatedToATenthOfAMillisecond)
+{
+    struct Case
+    {
+        float milliseconds;
+        double grid;
+    };
+
+    for (const Case& c : {Case{100.06f, 0.1},
+                          Case{100.1f, 0.1},
+                          Case{100.2f, 1001 * 0.0001},
+                          Case{1.0f, 0.001},
+                          Case{499.99f, 4999 * 0.0001}})
+    {
+        core->setGridTime (0, (double)c.milliseconds * 0.001);
+        EXPECT_EQ (core->getGridTime(), c.grid) << c.milliseconds;
+    }
+
+    core->setGridTime (1, 0.10009); // synchronised times are kept as they are
+    EXPECT_EQ (core->getGridTime(), 0.10009);
+}
+
+TEST_F (CoreFixture, FeedbackIsTapTimesMasterAndQualityReachesEveryLine)
+{
+    set (tapFeedback + 4, "50");
+    set (masterFeedback, "80");
+    EXPECT_FLOAT_EQ (core->getFeedbackLine (4).getFeedbackGain(), 1.2f * 0.5f * 0.8f);
+    set (masterFeedback, "0");
+    EXPECT_EQ (core->getFeedbackLine (4).getFeedbackGain(), 0.0f);
+
+    set (quality, "High");
+    for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        EXPECT_EQ (core->getFeedbackLine (tap).getReadOffset(), 6.0);
+
+    set (muteTap1Direct, "Off");
+    EXPECT_TRUE (core->getFeedbackLine (0).getDirectOutput());
+    set (muteTap1Direct, "On");
+    EXPECT_FALSE (core->getFeedbackLine (0).getDirectOutput());
+
+    set (outputVolume, "0");
+    EXPECT_EQ (core->getOutputGain(), 1.0f);
+    set (outputVolume, "12");
+    EXPECT_NEAR (core->getOutputGain(), 3.98f, 0.01f);
+}
+
+TEST_F (CoreFixture, MixLawBetweenDryAndTaps)
+{
+    applyBusySound();
+    set (outputVolume, "0");
+    makeNoise (1024);
+
+    struct Case
+    {
+        const char* fx;
+        float dry;
+        float wet;
+    };
+
+    for (const Case& c :
+         {Case{"0", 1.0f, 0.0f}, Case{"25", 1.0f, 0.5f}, Case{"50", 1.0f, 1.0f}, Case{"100", 0.0f, 1.0f}})
+    {
+        SCOPED_TRACE (c.fx);
+        set (fx, c.fx);
+        prepare (1024);
+        process (1024);
+
+        for (int i = 0; i < 1024; ++i)
+        {
+            float sumLeft = 0.0f;
+            for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+                sumLeft += core->getTapBuffer (tap, 0)[i];
+            ASSERT_EQ (outLeft[(size_t)i], sumLeft * c.wet + left[(size_t)i] * c.dry) << i;
+        }
+    }
+
+    // FX 0 gives exactly the dry signal times the output gain.
+    set (fx, "0");
+    set (outputVolume, "-6");
+    process (1024);
+    const float gain = core->getOutputGain();
+    EXPECT_NEAR (gain, 0.5f, 0.01f);
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_EQ (outRight[(size_t)i], right[(size_t)i] * gain);
+}
+
+TEST_F (CoreFixture, SilentEngineOutputsExactZeros)
+{
+    applyFactorySound();
+    set (fx, "100");
+    makeInput (4096, 1.0e-5f);
+    process (512);
+    for (size_t i = 0; i < outLeft.size(); ++i)
+        ASSERT_TRUE (outLeft[i] == 0.0f && outRight[i] == 0.0f) << i;
+
+    // With every input Off nothing reaches the taps, whatever the input level.
+    setAllTaps (tapInput, "Off");
+    set (fx, "50");
+    makeNoise (4096);
+    process (512);
+    for (size_t i = 0; i < outLeft.size(); ++i)
+        ASSERT_EQ (outLeft[i], left[i]) << i;
+}
+
+TEST_F (CoreFixture, TapOutputOffSilencesTheTapButKeepsItsRepeats)
+{
+    for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        set (tapVolume + tap, tap == 1 ? "100" : "0");
+    set (tapFeedback + 1, "100");
+    set (masterFeedback, "100");
+    set (fx, "100");
+    makeNoise (2048);
+    process (512);
+    EXPECT_NE (outLeft.back(), 0.0f);
+
+    set (tapOutput + 1, "Off");
+    makeNoise (16384, 2);
+    process (512);
+    // The output switch glides down in about 11 000 samples, then whole blocks are silent.
+    for (size_t i = 12288; i < outLeft.size(); ++i)
+        ASSERT_EQ (outLeft[i], 0.0f) << i;
+    EXPECT_TRUE (core->getFeedbackLine (1).isActive());
+    EXPECT_EQ (core->getTapBuffer (1, 0)[100], 0.0f);
+}
+
+TEST_F (CoreFixture, MasterFilterOffClearsAllSixteenFilters)
+{
+    applyBusySound();
+    core->setGridTime (1, 0.01); // every tap reached within 7000 samples
+    makeNoise (8192);
+    process (512);
+
+    for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        ASSERT_FALSE (core->getPositionLine (tap).getFilter().isStateZero()) << tap;
+
+    set (masterFilterType, "Off");
+    for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        EXPECT_TRUE (core->getPositionLine (tap).getFilter().isStateZero()) << tap;
+}
+
+TEST_F (CoreFixture, ProcessingAllocatesNothing)
+{
+    applyBusySound();
+    makeNoise (20000);
+    prepare (4096);
+    process (4096); // sizes the output vectors outside the counted part
+
+    AllocationCounter::arm();
+    process (4096);
+    process (37);
+    process (10000); // more than the work buffers hold: processed in pieces
+    process (0);
+    process (512, true);
+    EXPECT_EQ (AllocationCounter::disarm(), 0);
+}
+
+TEST_F (CoreFixture, OutputDoesNotDependOnHostBlockSize)
+{
+    applyBusySound();
+    makeNoise (24000, 3);
+
+    std::vector<float> referenceLeft, referenceRight;
+
+    for (int blockSize : {4096, 1, 7, 64, 512})
+    {
+        SCOPED_TRACE (blockSize);
+        rebuild (0.01);
+        prepare (4096);
+        process (blockSize);
+
+        if (referenceLeft.empty())
+        {
+            referenceLeft = outLeft;
+            referenceRight = outRight;
+            continue;
+        }
+
+        ASSERT_EQ (outLeft, referenceLeft);
+        ASSERT_EQ (outRight, referenceRight);
+    }
+}
+
+TEST_F (CoreFixture, MetersRiseWithOutputAndFallWhenBypassed)
+{
+    applyFactorySound();
+    rebuild (0.01); // the pan controls start on their targets instead of gliding from the centre
+    makeNoise (4096);
+    process (512);
+    EXPECT_GT (core->getOutputMeterLeft(), 0.5f);
+    EXPECT_LE (core->getOutputMeterLeft(), 1.0f);
+    EXPECT_GT (core->getTapLevel (4, 1), 0.0f);
+    EXPECT_EQ (core->getTapLevel (2, 0), 0.0f); // tap 3 is panned to -100: right only
+    EXPECT_GT (core->getTapLevel (2, 1), 0.0f);
+    EXPECT_EQ (core->getTapLevel (1, 0), 0.0f); // tap 2 has volume 0
+
+    const float before = core->getOutputMeterLeft();
+    process (4096, true);
+    EXPECT_LT (core->getOutputMeterLeft(), before);
+    EXPECT_EQ (outLeft, left); // bypassed: input passes unchanged
+}
+
+TEST_F (CoreFixture, RunsAtEverySupportedRateAndBlockSize)
+{
+    applyBusySound();
+
+    for (double rate : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0})
+    {
+        SCOPED_TRACE (rate);
+        context.setSampleRate (rate);
+        core->setMaximumBlockSize (8192);
+        core->reset (true, true);
+        EXPECT_EQ (core->getFeedbackLine (0).getMaxSamples(), (int)(9.0 * rate));
+
+        makeNoise (12000);
+        for (int blockSize : {8192, 1, 10000})
+        {
+            process (blockSize);
+            for (size_t i = 0; i < outLeft.size(); ++i)
+                ASSERT_TRUE (std::isfinite (outLeft[i]) && std::abs (outLeft[i]) < 100.0f) << i;
+        }
+
+        left.assign (1, 0.0f);
+        right.assign (1, 0.0f);
+        core->processStereo (left.data(), right.data(), left.data(), right.data(), 0, false);
+    }
+}

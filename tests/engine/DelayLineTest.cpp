@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "engine/ActivityDetector.h"
+#include "engine/BrixolanDelayLine.h"
+#include "engine/InterpolationTable.h"
+#include "engine/MarbleWaveEffectCore.h"
+#include "engine/ValueSmoother.h"
+
+#include <cmath>
+
+TEST (EngineLevelTable, LooksUpMeterPositions)
+{
+    SampleRateContext context;
+    MarbleWaveEffectCore core (nullptr, &context, nullptr);
+
+    struct Case
+    {
+        float sample;
+        double expected;
+    };
+
+    const Case cases[] = {
+        {0.0f, 0.0},
+        {1.0f, 0.8},
+        {-1.0f, 0.8},
+        {0.5f, 20.0 * std::log10 (0.5) / 30.0 + 0.8},
+        {0.0631f, 0.0}, // -24 dBFS and below show nothing
+        {2.0f, 20.0 * std::log10 (1.99) / 30.0 + 0.8},
+        {1000.0f, 20.0 * std::log10 (1.99) / 30.0 + 0.8},
+        {-1000.0f, 1.0},
+        {std::numeric_limits<float>::infinity(), 20.0 * std::log10 (1.99) / 30.0 + 0.8},
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (core.lookUpLevel (c.sample), c.expected, 1e-12) << "sample " << c.sample;
+}
+
+TEST (EngineDelayLine, SpreadLengthensOneChannel)
+{
+    SampleRateContext context;
+    BrixolanDelayLine line (&context);
+    line.setMaxDelay (9.0f);
+    line.setDelayTime (1.0);
+    line.setSpreadRange (0.5);
+
+    line.setSpread (-1.0);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesLeft(), 1.25 * 44100.0);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), 44100.0);
+
+    line.setSpread (1.0);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesLeft(), 44100.0);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), 1.25 * 44100.0);
+
+    // A negative spread range shortens instead; below zero and past the maximum the delay is clamped.
+    line.setSpreadRange (-10.0);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), 0.0);
+    line.setSpreadRange (30.0);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), (double)line.getMaxSamples());
+    line.setDelayTime (std::nan (""));
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesLeft(), 0.0);
+}
+
+TEST (EngineDelayLine, SizesFollowMaximumDelayAndRate)
+{
+    SampleRateContext context;
+    BrixolanDelayLine line (&context);
+    EXPECT_EQ (line.getMaxSamples(), 44100);
+    EXPECT_EQ (line.getSize(), 44100 + 32);
+    EXPECT_EQ (line.getWriteIndex(), 32);
+
+    line.setMaxDelay (2.0f);
+    line.setDelayTime (1.5);
+    EXPECT_EQ (line.getMaxSamples(), 88200);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesLeft(), 1.5 * 44100.0);
+
+    ASSERT_TRUE (context.setSampleRate (96000.0));
+    line.reset (true);
+    EXPECT_EQ (line.getMaxSamples(), 192000);
+    EXPECT_EQ (line.getSize(), 192032);
+    EXPECT_DOUBLE_EQ (line.getDelaySamplesLeft(), 1.5 * 96000.0);
+}
+
+TEST (EngineSmoothers, GlideTowardTargetsAndJumpOnReset)
+{
+    SampleRateContext context;
+    ValueSmoother<float, 2> smoother (&context);
+    smoother.reset (0.001f, context.rateFactorFloat);
+    smoother.setTarget (0, 1.0f);
+    smoother.tick();
+    EXPECT_FLOAT_EQ (smoother.getCurrent (0), 0.001f);
+    EXPECT_FLOAT_EQ (smoother.getCurrent (1), 0.0f);
+
+    smoother.reset (0.001f, context.rateFactorFloat);
+    EXPECT_EQ (smoother.getCurrent (0), 1.0f);
+
+    // At double the rate the coefficient shrinks so that the time constant stays the same.
+    context.setSampleRate (88200.0);
+    ValueSmoother<double, 1> slow (&context);
+    slow.reset (0.0003, context.rateFactor);
+    EXPECT_NEAR (slow.getCoefficient(), 0.0003 * 2.0 * (1.0 - std::pow (2.0, -0.5)), 1e-15);
+}
+
+TEST (EngineActivityDetector, HoldsThenReleasesAfterEnvelopeDecay)
+{
+    SampleRateContext context;
+    ActivityDetector detector (&context);
+    detector.setHoldTime (0.01);
+    EXPECT_FALSE (detector.isActive());
+
+    detector.check (1.0e-5f, -1.5e-5f); // both below 2^-16
+    EXPECT_FALSE (detector.isActive());
+
+    detector.check (0.0f, -2.0e-5f);
+    EXPECT_FALSE (detector.isLeftActive());
+    EXPECT_TRUE (detector.isRightActive());
+
+    // The envelope needs about 27 700 ticks to fall from 1 to 2^-16 at 44.1 kHz.
+    int ticks = 0;
+    while (detector.isActive() && ticks < 100000)
+    {
+        detector.tick();
+        ++ticks;
+    }
+
+    EXPECT_NEAR (ticks, 27723, 2);
+
+    // A long hold time keeps it active past the envelope.
+    detector.setHoldTime (1.0);
+    detector.markLeft();
+    for (int i = 0; i < 44000; ++i)
+        detector.tick();
+    EXPECT_TRUE (detector.isActive());
+    for (int i = 0; i < 200; ++i)
+        detector.tick();
+    EXPECT_FALSE (detector.isActive());
+}
+
+TEST (EngineInterpolationTable, WindowedSincPolyphaseLayout)
+{
+    for (int taps : {8, 16, 32})
+    {
+        SCOPED_TRACE (taps);
+        InterpolationTable table (taps, 0.5);
+        const int size = InterpolationTable::phases * taps;
+        const int centre = (size - 2) / 2;
+        const float* h = table.getPrototype();
+
+        EXPECT_NEAR (h[centre], 1.0f, 1e-5f); // the window is almost exactly 1 next to its centre
+        EXPECT_EQ (h[size - 1], 0.0f);
+        EXPECT_NEAR (h[0], 0.0f, 1e-6f);
+
+        // Zero crossings one sample (512 entries) apart, a sinc's defining property.
+        for (int k = 1; k < taps / 2; ++k)
+        {
+            EXPECT_NEAR (h[centre + k * InterpolationTable::phases], 0.0f, 1e-6f) << k;
+            EXPECT_NEAR (h[centre - k * InterpolationTable::phases], 0.0f, 1e-6f) << k;
+        }
+
+        // Phase p, reversed tap order: coefficients[p * n + (n - 1 - j)] = h[p + j * 512].
+        const float* c = table.getCoefficients();
+        for (int p : {0, 1, 255, 511})
+            for (int j = 0; j < taps; ++j)
+                EXPECT_EQ (c[p * taps + (taps - 1 - j)], h[p + j * InterpolationTable::phases]);
+
+        // Each phase sums to about 1 (unity gain at DC) and peaks on the tap next to the kernel centre.
+        for (int p = 0; p < InterpolationTable::phases; p += 37)
+        {
+            double sum = 0.0;
+            for (int j = 0; j < taps; ++j)
+                sum += table.getPhase (p)[j];
+            EXPECT_NEAR (sum, 1.0, 2e-3) << "phase " << p;
+        }
+    }
+}

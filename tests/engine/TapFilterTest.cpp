@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include "engine/BrixolanPreDelayCore.h"
+#include "engine/TapFilter.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+/** The tap filter written one channel and one branch at a time, straight from its definition. */
+struct ReferenceTapFilter
+{
+    struct Stage
+    {
+        int phase = 0;
+        float ax0 = 0, ax1 = 0, ax2 = 0, ay0 = 0, ay1 = 0, ay2 = 0;
+        float bx0 = 0, bx1 = 0, bx2 = 0, by0 = 0, by1 = 0, by2 = 0;
+
+        void shift()
+        {
+            ax2 = ax1, ax1 = ax0, ay2 = ay1, ay1 = ay0;
+            bx2 = bx1, bx1 = bx0, by2 = by1, by1 = by0;
+        }
+
+        float up (float u)
+        {
+            shift();
+            ax0 = u;
+            ay0 = (ax0 - ay2) * 0.138025f + ax2;
+            bx0 = u;
+            by0 = (bx0 - by2) * 0.58468324f + bx2;
+            const float y = phase == 0 ? ay0 : by0;
+            phase = 1 - phase;
+            return y;
+        }
+
+        float down (float u)
+        {
+            shift();
+            if (phase == 1)
+            {
+                ax0 = u;
+                ay0 = ax2 + (u - ay2) * 0.138025f;
+            }
+            else
+            {
+                bx0 = u;
+                by0 = bx2 + (u - by2) * 0.58468324f;
+            }
+            phase = 1 - phase;
+            return (ay0 + by0) * 0.5f;
+        }
+    };
+
+    Stage up1[2], up2[2], down1[2], down2[2];
+    float s1[2] = {}, s2[2] = {}, lastOutput[2] = {}, offset[2] = {};
+    int mode = 1, lastMode = 1;
+    float g = 0, k = 0, a1 = 0;
+
+    void coefficients (float cutoff, float resonance, const SampleRateContext& context)
+    {
+        const float period = context.samplePeriodFloat * 0.25f;
+        const float fmax = context.nyquistFloat * 4.0f - 1.0f;
+        const float twoPi = juce::MathConstants<float>::twoPi;
+        const float omega = cutoff < 1.0e-5f ? twoPi * 1.0e-5f : twoPi * std::min (cutoff, fmax);
+        const float warped = std::tan (omega * period * 0.5f) * (context.sampleRateFloat * 2.0f * 4.0f);
+        g = period * warped * 0.5f;
+        const float halfDamping = 1.0f / ((resonance + 0.53f) * 2.0f);
+        k = 2.0f * halfDamping;
+        a1 = 1.0f / (g * g + (k * g + 1.0f));
+    }
+
+    void tick (float* x, float decay)
+    {
+        float y[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            const float hp = (x[c] - ((g + k) * s1[c] + s2[c])) * a1;
+            const float bp = s1[c] + g * hp;
+            const float lp = s2[c] + g * bp;
+            s1[c] = g * hp + bp;
+            s2[c] = g * bp + lp;
+            y[c] = mode == 1 ? lp : (mode == 2 ? bp : hp);
+        }
+        if (mode != lastMode)
+        {
+            lastMode = mode;
+            for (int c = 0; c < 2; ++c)
+                offset[c] = y[c] - lastOutput[c];
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            lastOutput[c] = y[c];
+            x[c] = y[c] - offset[c];
+            offset[c] *= decay;
+        }
+    }
+
+    void process (float& left, float& right, float decay)
+    {
+        float in[2] = {left, right}, d[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            float a[2], c[2] = {};
+            for (int ch = 0; ch < 2; ++ch)
+                a[ch] = up1[ch].up (in[ch]);
+            for (int j = 0; j < 2; ++j)
+            {
+                float b[2] = {up2[0].up (a[0]), up2[1].up (a[1])};
+                tick (b, decay);
+                for (int ch = 0; ch < 2; ++ch)
+                    c[ch] = down1[ch].down (b[ch]);
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                d[ch] = down2[ch].down (c[ch]);
+        }
+        left = d[0];
+        right = d[1];
+    }
+};
+} // namespace
+
+TEST (EngineTapFilter, StereoLanesComputeExactlyTheSingleChannelArithmetic)
+{
+    for (double rate : {44100.0, 96000.0})
+    {
+        SampleRateContext context;
+        context.setSampleRate (rate);
+        TapFilter filter (&context);
+        ReferenceTapFilter reference;
+        filter.setMode (1);
+
+        std::mt19937 random (11);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        const float decay = 1.0f - 0.001f * context.rateFactorFloat;
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            if (i % 3000 == 2999) // change the response now and then
+            {
+                const int mode = 1 + (i / 3000) % 3;
+                filter.setMode (mode);
+                reference.mode = mode;
+            }
+
+            const float cutoff = 20.0f + 19000.0f * (0.5f + 0.5f * std::sin ((float)i * 0.001f));
+            const float resonance = 4.0f + 4.0f * std::cos ((float)i * 0.0007f);
+            filter.updateCoefficients (cutoff, resonance);
+            reference.coefficients (cutoff, resonance, context);
+
+            float left = noise (random), right = noise (random);
+            float refLeft = left, refRight = right;
+            filter.processPair (left, right);
+            reference.process (refLeft, refRight, decay);
+            ASSERT_EQ (left, refLeft) << i;
+            ASSERT_EQ (right, refRight) << i;
+        }
+    }
+}
+
+TEST (EngineTapFilter, CutoffAndResonanceControlMapping)
+{
+    SampleRateContext context;
+    BrixolanPreDelayCore line (&context);
+
+    struct Case
+    {
+        float control;
+        float hertz;
+        float tolerance;
+    };
+
+    for (const Case& c : {Case{0.0f, 20.0f, 1e-3f},
+                          Case{-3.0f, 20.0f, 1e-3f},
+                          Case{0.5f, 2000.0f, 1.0f},
+                          Case{1.0f, 20000.0f, 5.0f},
+                          Case{4.0f, 20000.0f, 5.0f}})
+    {
+        line.setCutoff (c.control);
+        EXPECT_NEAR (line.getControlTarget (3), c.hertz, c.tolerance) << c.control;
+    }
+
+    line.setResonance (0.25f);
+    EXPECT_EQ (line.getControlTarget (4), 2.0f);
+    line.setResonance (2.0f);
+    EXPECT_EQ (line.getControlTarget (4), 8.0f);
+
+    StateVariableFilter filter (&context);
+    filter.updateCoefficients (1000.0f, 0.0f);
+    EXPECT_NEAR (filter.getK(), 1.0f / 0.53f, 1e-5f);
+    EXPECT_NEAR (filter.getG(), std::tan (juce::MathConstants<double>::pi * 1000.0 / (4.0 * 44100.0)), 1e-6);
+    filter.updateCoefficients (1000.0f, 8.0f);
+    EXPECT_NEAR (filter.getK(), 1.0f / 8.53f, 1e-6f);
+
+    // Cutoffs far beyond the oversampled Nyquist frequency stay finite.
+    filter.updateCoefficients (1.0e9f, 0.0f);
+    EXPECT_TRUE (std::isfinite (filter.getG()));
+    filter.updateCoefficients (-5.0f, 0.0f);
+    EXPECT_GT (filter.getG(), 0.0f);
+}
+
+TEST (EngineTapFilter, ModeSwitchHasNoStepAndTheCorrectionDecays)
+{
+    SampleRateContext context;
+    StateVariableFilter filter (&context);
+    filter.setMode (StateVariableFilter::lowPass);
+    filter.updateCoefficients (500.0f, 1.0f);
+
+    float lastLeft = 0.0f, lastRight = 0.0f;
+    for (int i = 0; i < 2000; ++i)
+    {
+        lastLeft = 0.7f;
+        lastRight = -0.3f;
+        filter.tick (lastLeft, lastRight);
+    }
+
+    filter.setMode (StateVariableFilter::highPass);
+    float left = 0.7f, right = -0.3f;
+    filter.tick (left, right);
+    EXPECT_FLOAT_EQ (left, lastLeft);
+    EXPECT_FLOAT_EQ (right, lastRight);
+
+    const float decay = filter.getOffsetDecay();
+    EXPECT_FLOAT_EQ (decay, 0.999f);
+    const float offset = filter.getModeOffset (0);
+    EXPECT_NEAR (offset, -lastLeft, 0.01f); // the high-pass of a constant is about 0
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        left = 0.7f;
+        right = -0.3f;
+        filter.tick (left, right);
+    }
+
+    EXPECT_NEAR (filter.getModeOffset (0), offset * std::pow (decay, 1000.0f), 1e-5f);
+    EXPECT_NEAR (left, -filter.getModeOffset (0) / decay, 1e-4f); // about 1/e of the step remains
+}
+
+TEST (EngineTapFilter, OversampledLowPassPassesLowsAndCutsHighs)
+{
+    SampleRateContext context;
+    TapFilter filter (&context);
+    filter.setMode (StateVariableFilter::lowPass);
+
+    const auto gainAt = [&] (double frequency)
+    {
+        filter.reset();
+        double peak = 0.0;
+        for (int i = 0; i < 8000; ++i)
+        {
+            float left = (float)std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / 44100.0);
+            float right = left;
+            filter.updateCoefficients (1000.0f, 0.2f);
+            filter.processPair (left, right);
+            if (i > 4000)
+                peak = std::max (peak, (double)std::abs (left));
+        }
+        return peak;
+    };
+
+    EXPECT_NEAR (gainAt (100.0), 1.0, 0.05);
+    EXPECT_LT (gainAt (10000.0), 0.02);
+}
+
+namespace
+{
+/** A position line with zero delay, full volume, centred, fed a constant so that its filter runs. */
+struct PositionLineFixture : public ::testing::Test
+{
+    SampleRateContext context;
+    BrixolanPreDelayCore line{&context};
+
+    void SetUp() override
+    {
+        line.setMaxDelay (2.0f);
+        line.setDelayTime (0.0);
+        line.setVolume (1.0f);
+        line.setOutputSwitch (1.0f);
+        line.setPan (0.5f);
+        line.setCutoff (0.5f);
+        line.setResonance (0.0f);
+        std::vector<float> zeros (16, 0.0f);
+        line.process (zeros.data(), zeros.data(), zeros.data(), zeros.data(), 16, false);
+        line.reset (false);
+    }
+
+    std::pair<std::vector<float>, std::vector<float>> run (int count, float left, float right)
+    {
+        std::vector<float> l ((size_t)count, left), r ((size_t)count, right);
+        line.process (l.data(), r.data(), l.data(), r.data(), count, false);
+        return {l, r};
+    }
+};
+} // namespace
+
+TEST_F (PositionLineFixture, MasterFilterOffClearsEveryFilterState)
+{
+    line.setMasterFilterType (StateVariableFilter::lowPass);
+    line.setFilterType (BrixolanPreDelayCore::filterBandPass);
+    run (500, 1.0f, 1.0f);
+    const float filtered = run (1, 1.0f, 1.0f).first[0];
+
+    // Its own type is band-pass, yet the master switching Off clears it: the next sample starts from zero.
+    line.setMasterFilterType (BrixolanPreDelayCore::filterOff);
+    const float afterClear = run (1, 1.0f, 1.0f).first[0];
+    EXPECT_NE (filtered, afterClear);
+
+    // The same sample through a filter that starts from zero state.
+    TapFilter reference (&context);
+    reference.setMode (StateVariableFilter::bandPass);
+    float l = 0.0f, r = 0.0f;
+    reference.updateCoefficients (line.getControlCurrent (3), line.getControlCurrent (4));
+    reference.processPair (l, r);
+    l = r = 1.0f;
+    reference.processPair (l, r);
+    EXPECT_EQ (afterClear, l);
+}
+
+TEST_F (PositionLineFixture, MasterFilterTypeFollowsAndOffBypasses)
+{
+    line.setFilterType (BrixolanPreDelayCore::filterMaster);
+    EXPECT_EQ (run (1, 0.5f, 0.5f).first[0], 0.5f); // master Off: unfiltered
+
+    line.setMasterFilterType (StateVariableFilter::highPass);
+    EXPECT_EQ (line.getFilter().getMode(), StateVariableFilter::highPass);
+    const auto out = run (4000, 0.5f, 0.5f);
+    EXPECT_NEAR (out.first.back(), 0.0f, 1e-3f); // a high-pass removes the constant
+
+    line.setMasterFilterType (StateVariableFilter::lowPass);
+    EXPECT_EQ (line.getFilter().getMode(), StateVariableFilter::lowPass);
+
+    line.setFilterType (BrixolanPreDelayCore::filterHighPass);
+    line.setMasterFilterType (StateVariableFilter::bandPass);
+    EXPECT_EQ (line.getFilter().getMode(), StateVariableFilter::highPass); // own type wins
+}
+
+TEST_F (PositionLineFixture, PanLaw)
+{
+    struct Case
+    {
+        float normalisedPanning;
+        float left;
+        float right;
+    };
+
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f},
+                          Case{0.0f, 0.0f, 1.0f},
+                          Case{1.0f, 1.0f, 0.0f},
+                          Case{0.25f, 0.5f, 1.0f},
+                          Case{0.75f, 1.0f, 0.5f}})
+    {
+        line.setPan (1.0f - c.normalisedPanning);
+        line.reset (false);
+        run (1, 0.0f, 0.0f); // moves the targets; the reset below jumps onto them
+        line.reset (false);
+        const auto out = run (1, 1.0f, 1.0f);
+        EXPECT_FLOAT_EQ (out.first[0], c.left) << c.normalisedPanning;
+        EXPECT_FLOAT_EQ (out.second[0], c.right) << c.normalisedPanning;
+    }
+}
+
+TEST_F (PositionLineFixture, OutputOffSilencesAfterTheGlide)
+{
+    run (100, 1.0f, 1.0f);
+    EXPECT_GT (line.getPeakLeft(), 0.5f);
+
+    line.setOutputSwitch (0.0f);
+    auto out = run (64, 1.0f, 1.0f);
+    EXPECT_GT (out.first[0], 0.9f); // still gliding down
+
+    // The output switch falls by 0.001 per sample; below 2^-16 the whole block is the silent path.
+    run (12000, 1.0f, 1.0f);
+    EXPECT_LT (line.getControlCurrent (2), 1.52587e-5f);
+    out = run (256, 1.0f, 1.0f);
+    for (float y : out.first)
+        ASSERT_EQ (y, 0.0f);
+
+    // The peak meter decays while silent.
+    const float peak = line.getPeakLeft();
+    run (256, 1.0f, 1.0f);
+    EXPECT_LT (line.getPeakLeft(), peak);
+}
