@@ -7,6 +7,7 @@
 #include "plugin/MidiEventCursor.h"
 #include "plugin/ProcessContext.h"
 #include "plugin/SoftwareDesignation.h"
+#include "presets/ContentSource.h"
 #include "presets/Preset.h"
 #include "presets/PresetChangeDetector.h"
 
@@ -141,6 +142,11 @@ public:
     /** Fills the preset with the set's current values and name and the current preset's metadata. */
     void capturePreset (Preset& preset, int set) const;
 
+    // Preset sources ("User" and, when the factory package is installed, "Factory")
+    const std::vector<std::unique_ptr<ContentSource>>& getContentSources() const noexcept { return contentSources; }
+    /** The source of that name, or null. */
+    ContentSource* getContentSource (const juce::String& name) const;
+
     MidiControlMap& getMidiControlMap() noexcept { return midiControlMap; }
 
     //==============================================================================
@@ -243,6 +249,8 @@ private:
     std::unique_ptr<DataFolders> dataFolders;
     std::array<std::unique_ptr<Preset>, maxPresetParameterSets> currentPresets;
     std::array<std::unique_ptr<PresetChangeDetector>, maxPresetParameterSets> presetChangeDetectors;
+    // After the detectors: the sources go first, writing the user's favourites and tags.
+    std::vector<std::unique_ptr<ContentSource>> contentSources;
     MidiControlMap midiControlMap{*parameterManager};
     std::atomic<int> stateRequests{0};
     std::atomic<int> stateRestores{0};

@@ -2,6 +2,7 @@
 #include "plugin/BasePlugin.h"
 
 #include "parameters/ParameterManager.h"
+#include "presets/PresetSources.h"
 
 void BasePlugin::resolveDataFolders()
 {
@@ -25,6 +26,17 @@ void BasePlugin::initialisePresetSupport()
                                                                            parameterManager->getIndexOf (set->name),
                                                                            *parameterManager);
     }
+
+    contentSources = PresetSources::create (*this);
+}
+
+ContentSource* BasePlugin::getContentSource (const juce::String& name) const
+{
+    for (auto& source : contentSources)
+        if (source->getName() == name)
+            return source.get();
+
+    return nullptr;
 }
 
 namespace

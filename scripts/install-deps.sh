@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core
     clang libclang-rt-14-dev
+    openssl
     xvfb xauth imagemagick
 )
 

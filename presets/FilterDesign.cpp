@@ -1,0 +1,131 @@
+#include "presets/FilterDesign.h"
+#include "presets/SafeXml.h"
+#include "presets/TagList.h"
+#include "presets/UserDataFiles.h"
+
+namespace
+{
+void addGroup (FilterDesign& design, const juce::String& groupName, const juce::StringArray& tags, bool all)
+{
+    for (auto& group : design.groups)
+    {
+        if (group.name == groupName)
+        {
+            for (auto& tag : tags)
+                group.tags.addIfNotAlreadyThere (tag);
+
+            return;
+        }
+    }
+
+    FilterDesign::Group group{groupName, {}, all};
+
+    for (auto& tag : tags)
+        group.tags.addIfNotAlreadyThere (tag);
+
+    design.groups.push_back (std::move (group));
+}
+
+bool readBool (const juce::String& text)
+{
+    // Value trees write booleans as "1" / "0"; hand-written files may say "true".
+    return text.trim() == "1" || text.trim().equalsIgnoreCase ("true");
+}
+} // namespace
+
+FilterDesign FilterDesign::fromXml (const juce::XmlElement& element)
+{
+    FilterDesign design;
+
+    if (element.getTagName() != "Filter")
+        return design;
+
+    design.name = element.getStringAttribute ("name");
+
+    for (auto* child : element.getChildIterator())
+        addGroup (design,
+                  child->getStringAttribute ("name"),
+                  TagList::parse (child->getStringAttribute ("tags")),
+                  readBool (child->getStringAttribute ("all")));
+
+    return design;
+}
+
+FilterDesign FilterDesign::fromXmlText (const juce::String& text)
+{
+    if (auto xml = SafeXml::parse (text))
+        return fromXml (*xml);
+
+    return {};
+}
+
+FilterDesign FilterDesign::fromFile (const juce::File& file)
+{
+    if (auto xml = UserDataFiles::readXmlFile (file))
+        return fromXml (*xml);
+
+    return {};
+}
+
+std::unique_ptr<juce::XmlElement> FilterDesign::toXml() const
+{
+    auto root = std::make_unique<juce::XmlElement> ("Filter");
+    root->setAttribute ("name", name);
+
+    for (auto& group : groups)
+    {
+        auto* child = root->createNewChildElement ("group");
+        child->setAttribute ("name", group.name);
+        child->setAttribute ("tags", TagList::join (group.tags));
+        child->setAttribute ("all", group.all ? "1" : "0");
+    }
+
+    return root;
+}
+
+juce::String FilterDesign::toXmlText() const { return toXml()->toString(); }
+
+bool FilterDesign::saveTo (const juce::File& file) const { return UserDataFiles::writeXmlFile (file, *toXml()); }
+
+juce::ValueTree FilterDesign::toValueTree() const
+{
+    juce::ValueTree tree ("Filter");
+    tree.setProperty ("name", name, nullptr);
+
+    for (auto& group : groups)
+    {
+        juce::ValueTree child ("group");
+        child.setProperty ("name", group.name, nullptr);
+        child.setProperty ("tags", TagList::join (group.tags), nullptr);
+        child.setProperty ("all", group.all, nullptr);
+        tree.appendChild (child, nullptr);
+    }
+
+    return tree;
+}
+
+FilterDesign FilterDesign::fromValueTree (const juce::ValueTree& tree)
+{
+    FilterDesign design;
+
+    if (!tree.hasType ("Filter"))
+        return design;
+
+    design.name = tree["name"].toString();
+
+    for (const auto& child : tree)
+        addGroup (design, child["name"].toString(), TagList::parse (child["tags"].toString()), (bool)child["all"]);
+
+    return design;
+}
+
+juce::StringArray FilterDesign::getAllTags() const
+{
+    juce::StringArray all;
+
+    for (auto& group : groups)
+        for (auto& tag : group.tags)
+            all.addIfNotAlreadyThere (tag);
+
+    return all;
+}

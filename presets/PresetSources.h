@@ -1,0 +1,23 @@
+#pragma once
+
+#include "presets/ContentSource.h"
+
+#include <memory>
+#include <vector>
+
+/** The product's preset sources: "User", the folder registered as "UserPresets", and "Factory", the factory
+    package in the "Presets" folder of the machine-wide data folder. */
+namespace PresetSources
+{
+/** Base name of the factory package of the product's presets (content type 0). */
+constexpr const char* factoryPackageName = "Presets";
+constexpr const char* packageExtension = ".q7rpkg";
+constexpr const char* presetExtension = ".bxprs";
+
+/** folder/Presets.q7rpkg when it exists, else the first "*Factory*.q7rpkg" directly in the folder, else an
+    empty file. */
+juce::File findFactoryPackage (const juce::File& presetsFolder);
+
+/** Creates "User" and, when a factory package is installed, "Factory", both for content type 0. */
+std::vector<std::unique_ptr<ContentSource>> create (BasePlugin& plugin);
+} // namespace PresetSources

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "plugin/BasePlugin.h"
+#include "presets/DirectoryContent.h"
+#include "presets/PackageContent.h"
+#include "presets/SafeXml.h"
+
+namespace PresetContentDetail
+{
+/** Stores an edited preset's metadata as the plug-in's current-preset metadata, but only when that preset is
+    the current one: another item's tags must not end up on the preset the user is playing. */
+template <typename PresetType>
+void updateCurrentMetadata (BasePlugin& plugin, int contentType, const PresetType& edited)
+{
+    if (auto* current = plugin.getCurrentPreset (contentType))
+    {
+        auto currentName = current->getName();
+
+        if (currentName.startsWithChar ('*'))
+            currentName = currentName.substring (1);
+
+        if (currentName.equalsIgnoreCase (edited.getName()))
+        {
+            current->setTags (edited.getTags());
+            current->setAuthor (edited.getAuthor());
+            current->setDescription (edited.getDescription());
+        }
+    }
+}
+
+template <typename PresetType>
+ContentItem makeItem (ContentSource* source, const juce::String& name, const PresetType& preset)
+{
+    ContentItem item;
+    item.source = source;
+    item.name = name;
+    item.tags = preset.getTags();
+    item.author = preset.getAuthor();
+    item.desc = preset.getDescription();
+    return item;
+}
+
+/** Applies a preset to the source's preset parameter set: the plug-in brackets the load with its core hooks,
+    marks the set as loading, applies values, name and metadata and resets the change detector. */
+template <typename PresetType>
+bool applyToPlugin (BasePlugin& plugin, int contentType, const PresetType& preset)
+{
+    plugin.loadPreset (&preset, contentType, true);
+    return true;
+}
+} // namespace PresetContentDetail
+
+//==============================================================================
+/** A folder of preset files of the given preset class. */
+template <typename PresetType>
+class PresetsDirectoryContent : public DirectoryContent
+{
+public:
+    PresetsDirectoryContent (BasePlugin& plugin,
+                             const juce::String& name,
+                             int contentType,
+                             const juce::File& folder,
+                             const juce::String& extension)
+        : DirectoryContent (plugin, name, contentType, folder, extension)
+    {
+    }
+
+    bool loadItemFromText (const juce::String& text, const juce::String& itemName) override
+    {
+        return loadItemText (text, itemName);
+    }
+
+    juce::String getCurrentText() override { return getCurrentPresetText(); }
+
+protected:
+    ContentItem createItemFromFile (const juce::File& file) override
+    {
+        // Only the root element's attributes are needed for the listing.
+        PresetType preset (file, manager(), true);
+        return PresetContentDetail::makeItem (this, file.getFileNameWithoutExtension(), preset);
+    }
+
+    juce::String getCurrentPresetText()
+    {
+        PresetType preset;
+        getPlugin().capturePreset (preset, getContentType());
+        return preset.toXmlText (manager());
+    }
+
+    bool saveCurrentToFile (const juce::File& file) override
+    {
+        PresetType preset;
+        getPlugin().capturePreset (preset, getContentType());
+        return preset.saveToFile (file, manager());
+    }
+
+    bool loadItemFile (const juce::File& file) override
+    {
+        PresetType preset (file, manager(), false);
+        return PresetContentDetail::applyToPlugin (getPlugin(), getContentType(), preset);
+    }
+
+    bool loadItemText (const juce::String& text, const juce::String& itemName)
+    {
+        PresetType preset (text, manager(), false, itemName);
+        return PresetContentDetail::applyToPlugin (getPlugin(), getContentType(), preset);
+    }
+
+    bool writeTagsToFile (const juce::File& file, const juce::StringArray& tags) override
+    {
+        return rewrite (file, [&tags] (PresetType& p) { p.setTags (tags); });
+    }
+
+    bool writeAuthorToFile (const juce::File& file, const juce::String& text) override
+    {
+        return rewrite (file, [&text] (PresetType& p) { p.setAuthor (text); });
+    }
+
+    bool writeDescriptionToFile (const juce::File& file, const juce::String& text) override
+    {
+        return rewrite (file, [&text] (PresetType& p) { p.setDescription (text); });
+    }
+
+private:
+    ParameterManager& manager() const { return getPlugin().getParameterManager(); }
+
+    /** Loads the whole preset, changes one field and saves it again. A file that does not read as a preset is
+        left alone: rewriting it would replace the user's file with an empty preset. */
+    template <typename Change>
+    bool rewrite (const juce::File& file, Change&& change)
+    {
+        auto xml = SafeXml::parseFile (file);
+
+        if (xml == nullptr || xml->getTagName() != "Preset")
+            return false;
+
+        PresetType preset (file, manager(), false);
+        change (preset);
+        PresetContentDetail::updateCurrentMetadata (getPlugin(), getContentType(), preset);
+        return preset.saveToFile (file, manager());
+    }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsDirectoryContent)
+};
+
+//==============================================================================
+/** A signed package of presets of the given preset class; scanned at construction. */
+template <typename PresetType>
+class PresetsPackageContent : public PackageContent
+{
+public:
+    PresetsPackageContent (BasePlugin& plugin,
+                           const juce::String& name,
+                           const juce::File& packageFile,
+                           int contentType,
+                           const juce::String& extension,
+                           bool taggable,
+                           bool attributesEnabled)
+        : PackageContent (plugin, name, packageFile, contentType, extension, taggable, attributesEnabled)
+    {
+        scan (true);
+    }
+
+    juce::String getCurrentText() override
+    {
+        PresetType preset;
+        getPlugin().capturePreset (preset, getContentType());
+        return preset.toXmlText (getPlugin().getParameterManager());
+    }
+
+protected:
+    ContentItem createItemFromStream (juce::InputStream& entry, const juce::String& itemName) override
+    {
+        PresetType preset (entry.readEntireStreamAsString(), getPlugin().getParameterManager(), true, itemName);
+        return PresetContentDetail::makeItem (this, itemName, preset);
+    }
+
+    bool loadItemStream (juce::InputStream& entry, const juce::String& itemName) override
+    {
+        PresetType preset (entry.readEntireStreamAsString(), getPlugin().getParameterManager(), false, itemName);
+        return PresetContentDetail::applyToPlugin (getPlugin(), getContentType(), preset);
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPackageContent)
+};

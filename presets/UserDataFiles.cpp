@@ -1,0 +1,77 @@
+#include "presets/UserDataFiles.h"
+#include "plugin/AtomicFile.h"
+#include "presets/SafeXml.h"
+#include "presets/TagList.h"
+
+namespace UserDataFiles
+{
+bool parseTagging (const juce::XmlElement& element, TagMap& result)
+{
+    if (element.getTagName() != "UserTagging")
+        return false;
+
+    for (auto* item : element.getChildWithTagNameIterator ("item"))
+    {
+        const auto itemName = item->getStringAttribute ("name");
+        auto tags = TagList::parse (item->getStringAttribute ("tags"));
+
+        if (itemName.isNotEmpty() && !tags.isEmpty())
+            result[itemName] = tags;
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> createTaggingElement (const TagMap& tags)
+{
+    auto root = std::make_unique<juce::XmlElement> ("UserTagging");
+
+    for (auto& [itemName, itemTags] : tags)
+    {
+        auto* item = root->createNewChildElement ("item");
+        item->setAttribute ("name", itemName);
+        item->setAttribute ("tags", TagList::join (itemTags));
+    }
+
+    return root;
+}
+
+bool parseAttributes (const juce::XmlElement& element, NameSet& result)
+{
+    if (element.getTagName() != "UserAttributes")
+        return false;
+
+    for (auto* item : element.getChildWithTagNameIterator ("item"))
+    {
+        const auto itemName = item->getStringAttribute ("name");
+
+        if (itemName.isNotEmpty())
+            result.insert (itemName);
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> createAttributesElement (const juce::String& storeName, const NameSet& names)
+{
+    auto root = std::make_unique<juce::XmlElement> ("UserAttributes");
+    root->setAttribute ("name", storeName);
+
+    for (auto& itemName : names)
+        root->createNewChildElement ("item")->setAttribute ("name", itemName);
+
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file) { return SafeXml::parseFile (file); }
+
+bool writeXmlFile (const juce::File& file, const juce::XmlElement& element)
+{
+    if (file == juce::File() || !file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::XmlElement::TextFormat format;
+    format.newLineChars = "\r\n";
+    return AtomicFile::writeXml (file, element, format);
+}
+} // namespace UserDataFiles

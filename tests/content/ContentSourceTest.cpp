@@ -1,0 +1,433 @@
+#include "ContentTestSupport.h"
+#include "presets/Preset.h"
+#include "presets/UserDataFiles.h"
+
+using namespace contenttest;
+using packagetest::entry;
+
+namespace
+{
+juce::String md5Of (const juce::File& file) { return juce::MD5 (file).toHexString(); }
+
+/** Every file under a folder, as paths relative to it. */
+juce::StringArray filesUnder (const juce::File& folder)
+{
+    juce::StringArray paths;
+
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, true, "*"))
+        paths.add (f.getRelativePathFrom (folder));
+
+    paths.sort (false);
+    return paths;
+}
+
+const std::vector<PackageSigner::Entry> factoryEntries{
+    entry ("Wide Echo.bxprs", presetText ("Echo|Long", {{"Shuffle", "40"}})),
+    entry ("Dark Hall.bxprs", presetText ("Dark|Long", {{"Shuffle", "10"}})),
+    entry ("Short Slap.bxprs", presetText ("Echo")),
+    entry ("notes.txt", "not a preset"),
+    entry (".filter", "<Filter name=\"Factory\"><group name=\"Type\" tags=\"Echo|Dark\" all=\"0\"/></Filter>"),
+};
+} // namespace
+
+//==============================================================================
+struct UserSource : public PluginFixture
+{
+    void SetUp() override { start(); }
+
+    void writeUserPreset (const juce::String& fileName, const juce::String& text = presetText ("Mine"))
+    {
+        userFolder().getChildFile (fileName).replaceWithText (text);
+    }
+};
+
+TEST_F (UserSource, ListsOnlyPresetFilesDirectlyInTheFolder)
+{
+    writeUserPreset ("My Sound.bxprs", presetText ("Bass|Dark", {}, "Me"));
+    writeUserPreset ("My Sound.txt");
+    writeUserPreset ("sub/Deep.bxprs");
+    writeUserPreset ("Broken.bxprs", "this is not xml");
+
+    user().refresh (true);
+    auto names = namesOf (user().getItems());
+    names.sort (true);
+    EXPECT_EQ (names, juce::StringArray ({"Broken", "My Sound"}));
+
+    auto* item = user().findItem ("my sound");
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->tags, juce::StringArray ({"Bass", "Dark"}));
+    EXPECT_EQ (item->author, "Me");
+    EXPECT_EQ (user().findItem ("Broken")->tags.size(), 0);
+    EXPECT_EQ (user().getAllTags(), juce::StringArray ({"Bass", "Dark"}));
+}
+
+TEST_F (UserSource, SaveAsNewRefusesAnExistingNameWhileSaveOverwrites)
+{
+    user().refresh (true);
+    setText ("Shuffle", "20");
+    ASSERT_TRUE (user().saveCurrent ("Lead"));
+    ASSERT_TRUE (userFolder().getChildFile ("Lead.bxprs").existsAsFile());
+
+    setText ("Shuffle", "55");
+    EXPECT_FALSE (user().saveCurrentAsNew ("Lead"));
+    EXPECT_TRUE (user().saveCurrent ("Lead"));
+    EXPECT_EQ (user().getItems().size(), 1);
+
+    Preset saved (userFolder().getChildFile ("Lead.bxprs"), plugin().getParameterManager(), false);
+    const auto index = plugin().getParameterManager().getIndexOf ("Shuffle");
+    ASSERT_NE (saved.findValue (index), nullptr);
+    EXPECT_EQ (*saved.findValue (index), "55");
+
+    // Overwriting needs the file; loading puts the values back.
+    EXPECT_FALSE (user().overwriteWithCurrent ("Missing"));
+    setText ("Shuffle", "0");
+    EXPECT_TRUE (user().loadItemNamed ("lead"));
+    EXPECT_EQ (textOf ("Shuffle"), "55");
+    EXPECT_EQ (textOf ("Preset Name"), "Lead");
+}
+
+TEST_F (UserSource, RenamingOnlyTheLetterCaseKeepsTheFavourite)
+{
+    user().refresh (true);
+    ASSERT_TRUE (user().saveCurrent ("lead"));
+    auto* item = user().findItem ("lead");
+    ASSERT_TRUE (user().setFavourite (*item, true));
+
+    ASSERT_TRUE (user().renameItem ("lead", "Lead"));
+    EXPECT_TRUE (userFolder().getChildFile ("Lead.bxprs").existsAsFile());
+    EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.bxprs").size(), 1);
+    ASSERT_NE (user().findItem ("Lead"), nullptr);
+    EXPECT_EQ (user().findItem ("Lead")->name, "Lead");
+    EXPECT_TRUE (user().findItem ("Lead")->favourite);
+    EXPECT_TRUE (user().getFavourites().contains ("Lead"));
+    EXPECT_FALSE (user().getFavourites().contains ("lead"));
+
+    // Renaming onto another existing item, or to the same name, fails and changes nothing.
+    ASSERT_TRUE (user().saveCurrent ("Pad"));
+    EXPECT_FALSE (user().renameItem ("Lead", "Pad"));
+    EXPECT_FALSE (user().renameItem ("Lead", "Lead"));
+    EXPECT_TRUE (userFolder().getChildFile ("Lead.bxprs").existsAsFile());
+
+    // Favourites are written to the source's favourites file.
+    user().getFavourites().handleUpdateNowIfNeeded();
+    auto xml = juce::parseXML (user().getFavourites().getFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("item")->getStringAttribute ("name"), "Lead");
+}
+
+TEST_F (UserSource, CopiesGetTheFirstFreeNumberedName)
+{
+    writeUserPreset ("Bass.bxprs");
+    writeUserPreset ("Bass (1).bxprs");
+    user().refresh (true);
+
+    const auto outside = temp / "elsewhere/Bass.bxprs";
+    outside.getParentDirectory().createDirectory();
+    outside.replaceWithText (presetText ("Sub"));
+
+    EXPECT_EQ (user().saveCopyOf (outside), "Bass (2)");
+    EXPECT_TRUE (userFolder().getChildFile ("Bass (2).bxprs").existsAsFile());
+    ASSERT_NE (user().findItem ("Bass (2)"), nullptr);
+    EXPECT_EQ (user().findItem ("Bass (2)")->tags, juce::StringArray ({"Sub"}));
+    EXPECT_EQ (user().saveCopyOf (temp / "missing.bxprs"), "");
+}
+
+TEST_F (UserSource, EditsRewriteTheFileAndDeleteRemovesItAndItsMarks)
+{
+    writeUserPreset ("Keys.bxprs", presetText ("Old", {{"Shuffle", "33"}}));
+    user().refresh (true);
+    auto* item = user().findItem ("Keys");
+    ASSERT_TRUE (item->setTags ({"Bright", "Wide"}));
+    ASSERT_TRUE (item->setAuthor ("Someone"));
+    ASSERT_TRUE (item->setDescription ("Shiny keys"));
+
+    Preset stored (userFolder().getChildFile ("Keys.bxprs"), plugin().getParameterManager(), false);
+    EXPECT_EQ (stored.getTags(), juce::StringArray ({"Bright", "Wide"}));
+    EXPECT_EQ (stored.getAuthor(), "Someone");
+    EXPECT_EQ (stored.getDescription(), "Shiny keys");
+    // The values survive a metadata edit.
+    EXPECT_EQ (*stored.findValue (plugin().getParameterManager().getIndexOf ("Shuffle")), "33");
+    EXPECT_EQ (user().findItem ("Keys")->tags, juce::StringArray ({"Bright", "Wide"}));
+
+    user().setPinned (*item, true);
+    ASSERT_TRUE (user().deleteItem ("keys"));
+    EXPECT_FALSE (userFolder().getChildFile ("Keys.bxprs").exists());
+    EXPECT_EQ (user().findItem ("Keys"), nullptr);
+    EXPECT_FALSE (user().getPinnedStore().contains ("Keys"));
+    EXPECT_FALSE (user().deleteItem ("Keys"));
+
+    // A file that is not a preset is not replaced by an empty one.
+    writeUserPreset ("Broken.bxprs", "not xml");
+    user().refresh (true);
+    EXPECT_FALSE (user().setItemTags ("Broken", {"X"}));
+    EXPECT_EQ (userFolder().getChildFile ("Broken.bxprs").loadFileAsString(), "not xml");
+}
+
+TEST_F (UserSource, NamesThatAreNotPlainFileNamesNeverReachTheDisk)
+{
+    writeUserPreset ("Safe.bxprs");
+    user().refresh (true);
+    const auto before = filesUnder (temp.folder);
+    const auto exportFolder = temp / "export";
+
+    for (auto name : {"../Escaped", "sub/Inside", "..\\Escaped", "/abs/Path", "..", ".", "", "   ", "a\nb"})
+    {
+        EXPECT_FALSE (user().saveCurrent (name)) << name;
+        EXPECT_FALSE (user().renameItem ("Safe", name)) << name;
+        EXPECT_EQ (user().exportItem (name, exportFolder), juce::File()) << name;
+    }
+
+    EXPECT_EQ (filesUnder (temp.folder), before);
+
+    // A plain name exports into the folder named after the source.
+    EXPECT_EQ (user().exportItem ("Safe", exportFolder), exportFolder.getChildFile ("User/Safe.bxprs"));
+}
+
+//==============================================================================
+struct FactorySource : public PluginFixture
+{
+};
+
+TEST_F (FactorySource, FactoryPackageIsFoundByNameOrAsAFactoryBank)
+{
+    const auto folder = appDataPresets();
+    folder.createDirectory();
+    EXPECT_EQ (PresetSources::findFactoryPackage (folder), juce::File());
+
+    writeFactoryPackage (factoryEntries, "My Factory Bank.q7rpkg");
+    EXPECT_EQ (PresetSources::findFactoryPackage (folder), folder.getChildFile ("My Factory Bank.q7rpkg"));
+
+    start();
+    ASSERT_NE (factory(), nullptr);
+    EXPECT_EQ (factory()->getItems().size(), 3);
+    processor.reset();
+
+    writeFactoryPackage ({entry ("Only.bxprs", presetText ("X"))}, "Presets.q7rpkg");
+    EXPECT_EQ (PresetSources::findFactoryPackage (folder), folder.getChildFile ("Presets.q7rpkg"));
+    start();
+    EXPECT_EQ (namesOf (factory()->getItems()), juce::StringArray ({"Only"}));
+}
+
+TEST_F (FactorySource, WithoutAFactoryPackageThereIsOnlyTheUserSource)
+{
+    start();
+    EXPECT_EQ (plugin().getContentSources().size(), 1u);
+    EXPECT_EQ (factory(), nullptr);
+    EXPECT_EQ (user().getName(), "User");
+}
+
+TEST_F (FactorySource, EveryWriteOnTheFactorySourceFailsAndLeavesThePackageAlone)
+{
+    const auto package = writeFactoryPackage (factoryEntries);
+    const auto digest = md5Of (package);
+    start();
+    auto& source = *factory();
+    source.refresh (false);
+
+    EXPECT_TRUE (source.isReadOnly());
+    EXPECT_FALSE (source.canSaveItems());
+    EXPECT_FALSE (source.canEditItems());
+    EXPECT_FALSE (source.saveCurrent ("Wide Echo"));
+    EXPECT_FALSE (source.saveCurrent ("New One"));
+    EXPECT_FALSE (source.renameItem ("Wide Echo", "Other"));
+    EXPECT_FALSE (source.deleteItem ("Wide Echo"));
+    EXPECT_FALSE (source.setItemAuthor ("Wide Echo", "Me"));
+    EXPECT_FALSE (source.setItemDescription ("Wide Echo", "Mine"));
+    EXPECT_FALSE (source.writeItemTags ("Wide Echo", {"Mine"}));
+    EXPECT_EQ (source.saveCopyOf (package), "");
+    EXPECT_EQ (source.getItems().size(), 3);
+    EXPECT_EQ (md5Of (package), digest);
+    EXPECT_EQ (appDataPresets().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // Reading and loading work.
+    EXPECT_TRUE (source.readItemText ("Wide Echo").contains ("Shuffle"));
+    EXPECT_TRUE (source.loadItemNamed ("wide echo"));
+    EXPECT_EQ (textOf ("Shuffle"), "40");
+    EXPECT_EQ (textOf ("Preset Name"), "Wide Echo");
+    EXPECT_EQ (source.exportItem ("Wide Echo", temp / "out"), (temp / "out").getChildFile ("Factory/Wide Echo.bxprs"));
+}
+
+TEST_F (FactorySource, FactoryTaggingStoresOnlyTheUsersOwnTags)
+{
+    writeFactoryPackage (factoryEntries);
+    start();
+    auto& source = *factory();
+    source.refresh (false);
+    EXPECT_EQ (source.getOwnTags(), juce::StringArray ({"Echo", "Long", "Dark"}));
+
+    // Dark belongs to another factory item: it is a package tag, so only Mine is the user's.
+    ASSERT_TRUE (source.setItemTags ("Wide Echo", {"Echo", "Mine", "Dark", "Mine"}));
+    EXPECT_EQ (source.getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Mine"}));
+    source.getUserTagging().handleUpdateNowIfNeeded();
+
+    auto xml = juce::parseXML (source.getUserTagging().getFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "UserTagging");
+    EXPECT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildByName ("item")->getStringAttribute ("tags"), "Mine");
+
+    // A new instance shows the item's own tags followed by the user's.
+    processor.reset();
+    start();
+    factory()->refresh (false);
+    EXPECT_EQ (factory()->findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long", "Mine"}));
+    EXPECT_EQ (factory()->getAllTags(), juce::StringArray ({"Echo", "Long", "Dark", "Mine"}));
+
+    // Renaming a tag goes through the same store; an empty list removes the item from the file.
+    factory()->renameTag ("Mine", "Ours");
+    EXPECT_EQ (factory()->getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Ours"}));
+    ASSERT_TRUE (factory()->setItemTags ("Wide Echo", {}));
+    factory()->getUserTagging().handleUpdateNowIfNeeded();
+    EXPECT_EQ (juce::parseXML (factory()->getUserTagging().getFile())->getNumChildElements(), 0);
+    factory()->refresh (false);
+    EXPECT_EQ (factory()->findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long"}));
+}
+
+TEST_F (FactorySource, FavouritesOfVanishedItemsAreDropped)
+{
+    writeFactoryPackage (factoryEntries);
+    start();
+    auto& source = *factory();
+    const auto file = source.getFavourites().getFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<UserAttributes name=\"favorites\"><item name=\"Gone\"/><item name=\"Dark Hall\"/>"
+                          "</UserAttributes>");
+
+    source.refresh (false);
+    EXPECT_EQ (source.getFavourites().getMarked(), (std::set<juce::String>{"Dark Hall"}));
+    EXPECT_TRUE (source.findItem ("Dark Hall")->favourite);
+    EXPECT_FALSE (source.findItem ("Wide Echo")->favourite);
+
+    // A damaged file leaves no marks and no message.
+    file.replaceWithText ("<UserAttributes><item name=");
+    source.refresh (false);
+    EXPECT_TRUE (source.getFavourites().getMarked().empty());
+}
+
+TEST_F (FactorySource, ClosingWritesPendingChangesAndNeverWipesFilesItDidNotRead)
+{
+    writeFactoryPackage (factoryEntries);
+    start();
+    const auto file = factory()->getFavourites().getFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<UserAttributes name=\"favorites\"><item name=\"Dark Hall\"/></UserAttributes>");
+
+    // An instance whose browser never refreshed the source has empty stores.
+    processor.reset();
+    EXPECT_TRUE (file.loadFileAsString().contains ("Dark Hall"));
+
+    start();
+    factory()->refresh (false);
+    factory()->setFavourite (*factory()->findItem ("Wide Echo"), true);
+    processor.reset(); // before the asynchronous save
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 2);
+}
+
+TEST_F (FactorySource, FindItemsBySearchTextGroupsAndMarks)
+{
+    writeFactoryPackage (factoryEntries);
+    start();
+    auto& source = *factory();
+    source.refresh (false);
+
+    const auto find = [&source] (std::vector<FilterGroup> groups, const char* text, bool favourites, bool pinned)
+    {
+        auto names = namesOf (source.findItems (groups, text, favourites, pinned));
+        names.sort (true);
+        return names;
+    };
+
+    EXPECT_EQ (find ({}, "ECHO", false, false), juce::StringArray ({"Wide Echo"}));
+    EXPECT_EQ (find ({{FilterGroup::allMode, {"Long", "Echo"}}}, "", false, false), juce::StringArray ({"Wide Echo"}));
+    EXPECT_EQ (find ({{0, {"Long", "Echo"}}}, "", false, false),
+               juce::StringArray ({"Dark Hall", "Short Slap", "Wide Echo"}));
+    EXPECT_EQ (find ({{0, {}}, {FilterGroup::allMode, {}}}, "", false, false).size(), 3);
+    // Tags compare with letter case.
+    EXPECT_EQ (find ({{0, {"echo"}}}, "", false, false).size(), 0);
+
+    source.setFavourite (*source.findItem ("Dark Hall"), true);
+    source.setPinned (*source.findItem ("Short Slap"), true);
+    EXPECT_EQ (find ({}, "", true, false), juce::StringArray ({"Dark Hall"}));
+    EXPECT_EQ (find ({}, "", false, true), juce::StringArray ({"Short Slap"}));
+    EXPECT_EQ (find ({}, "", true, true).size(), 0);
+
+    source.setActive (false);
+    EXPECT_EQ (find ({}, "", false, false).size(), 0);
+
+    // An item of the same name in the writable source sorts after the factory one and is another item.
+    user().refresh (true);
+    ASSERT_TRUE (user().saveCurrent ("wide echo"));
+    const auto& factoryItem = *source.findItem ("Wide Echo");
+    const auto& userItem = *user().findItem ("Wide Echo");
+    EXPECT_LT (ContentItem::compare (factoryItem, userItem), 0);
+    EXPECT_GT (ContentItem::compare (userItem, factoryItem), 0);
+    EXPECT_FALSE (factoryItem.isSameItem (userItem));
+    EXPECT_TRUE (userItem.isSameItem (*user().findItem ("WIDE ECHO")));
+}
+
+TEST_F (FactorySource, PinnedMarksTravelInTheStateElement)
+{
+    writeFactoryPackage (factoryEntries);
+    start();
+    auto& source = *factory();
+
+    for (auto name : {"Wide Echo", "Dark Hall", "Short Slap"})
+        source.setPinned (*source.findItem (name), true);
+
+    source.setPinned (*source.findItem ("Dark Hall"), false);
+    const auto state = source.createStateElement();
+    EXPECT_EQ (state->getTagName(), "ContentSource");
+    EXPECT_EQ (state->getStringAttribute ("name"), "Factory");
+
+    // Names in plain character order: capitals first.
+    auto* attributes = state->getChildByName ("UserAttributes");
+    ASSERT_NE (attributes, nullptr);
+    EXPECT_EQ (attributes->getStringAttribute ("name"), "pinned");
+    EXPECT_EQ (attributes->getChildElement (0)->getStringAttribute ("name"), "Short Slap");
+    EXPECT_EQ (attributes->getChildElement (1)->getStringAttribute ("name"), "Wide Echo");
+
+    processor.reset();
+    start();
+    factory()->restoreState (*state);
+    EXPECT_TRUE (factory()->findItem ("Wide Echo")->pinned);
+    EXPECT_FALSE (factory()->findItem ("Dark Hall")->pinned);
+
+    // A state element of another source is ignored.
+    juce::XmlElement other ("ContentSource");
+    other.setAttribute ("name", "User");
+    other.addChildElement (new juce::XmlElement ("UserAttributes"));
+    factory()->restoreState (other);
+    EXPECT_TRUE (factory()->findItem ("Wide Echo")->pinned);
+}
+
+TEST (UserAttributesElement, ListsNamesInPlainCharacterOrder)
+{
+    const auto element = UserDataFiles::createAttributesElement ("favorites", {"b", "a", "C"});
+    juce::StringArray names;
+
+    for (auto* item : element->getChildIterator())
+        names.add (item->getStringAttribute ("name"));
+
+    EXPECT_EQ (names, juce::StringArray ({"C", "a", "b"}));
+}
+
+TEST (ContentItemOrder, NaturalOrderIgnoringCase)
+{
+    ContentItem a, b;
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"Preset 2", "Preset 10", -1},
+        {"bass", "Bass", 0},
+        {"alpha", "Beta", -1},
+        {"Pad 10", "pad 9", 1},
+    };
+
+    for (auto& [first, second, expected] : cases)
+    {
+        a.name = first;
+        b.name = second;
+        const auto result = ContentItem::compare (a, b);
+        EXPECT_EQ ((result > 0) - (result < 0), expected) << first << " / " << second;
+    }
+}
