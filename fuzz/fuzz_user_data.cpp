@@ -2,13 +2,13 @@
 // the same form) and filter designs. What was read is written back and read again, which must give the same.
 
 #include "presets/FilterDesign.h"
-#include "presets/SafeXml.h"
+#include "plugin/XmlInput.h"
 #include "presets/UserDataFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // The same decoding and checks as for files read from disk.
-    auto xml = SafeXml::parse (data, size);
+    auto xml = XmlInput::parseText (juce::String::createStringFromData (data, (int) size));
     const auto text = juce::String::createStringFromData (data, (int)size);
 
     if (xml != nullptr)

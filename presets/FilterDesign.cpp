@@ -1,5 +1,5 @@
 #include "presets/FilterDesign.h"
-#include "presets/SafeXml.h"
+#include "plugin/XmlInput.h"
 #include "presets/TagList.h"
 #include "presets/UserDataFiles.h"
 
@@ -53,7 +53,7 @@ FilterDesign FilterDesign::fromXml (const juce::XmlElement& element)
 
 FilterDesign FilterDesign::fromXmlText (const juce::String& text)
 {
-    if (auto xml = SafeXml::parse (text))
+    if (auto xml = XmlInput::parseText (text))
         return fromXml (*xml);
 
     return {};

@@ -3,7 +3,7 @@
 #include "plugin/BasePlugin.h"
 #include "presets/DirectoryContent.h"
 #include "presets/PackageContent.h"
-#include "presets/SafeXml.h"
+#include "plugin/XmlInput.h"
 
 namespace PresetContentDetail
 {
@@ -129,7 +129,7 @@ private:
     template <typename Change>
     bool rewrite (const juce::File& file, Change&& change)
     {
-        auto xml = SafeXml::parseFile (file);
+        auto xml = XmlInput::parseFile (file);
 
         if (xml == nullptr || xml->getTagName() != "Preset")
             return false;

@@ -1,6 +1,6 @@
 #include "presets/UserDataFiles.h"
 #include "plugin/AtomicFile.h"
-#include "presets/SafeXml.h"
+#include "plugin/XmlInput.h"
 #include "presets/TagList.h"
 
 namespace UserDataFiles
@@ -63,7 +63,7 @@ std::unique_ptr<juce::XmlElement> createAttributesElement (const juce::String& s
     return root;
 }
 
-std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file) { return SafeXml::parseFile (file); }
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file) { return XmlInput::parseFile (file); }
 
 bool writeXmlFile (const juce::File& file, const juce::XmlElement& element)
 {

@@ -1,5 +1,5 @@
 #include "skin/PackageSkin.h"
-#include "presets/SafeXml.h"
+#include "plugin/XmlInput.h"
 
 const char* const PackageSkin::guiDocumentExtension = ".q7rgui";
 
@@ -69,7 +69,7 @@ juce::ValueTree PackageSkin::loadDocument (const juce::String& name)
         return {};
 
     const auto text = readText (name.isEmpty() ? documents[0] : name);
-    auto xml = SafeXml::parse (text);
+    auto xml = XmlInput::parseText (text);
 
     if (xml == nullptr || xml->getTagName() != "PluginEditor")
         return {};

@@ -1,5 +1,5 @@
 #include "skin/SignedPackage.h"
-#include "presets/SafeXml.h"
+#include "plugin/XmlInput.h"
 
 namespace
 {
@@ -145,7 +145,7 @@ void SignedPackage::open (const juce::File& file, const juce::RSAKey& publicKey)
                 bool tooLong = false;
                 auto text = readLimitedText (*descStream, maxDescriptionBytes, tooLong);
 
-                if (auto xml = SafeXml::parse (text))
+                if (auto xml = XmlInput::parseText (text))
                     description = PackageDescription::fromXml (*xml);
             }
         }
