@@ -31,6 +31,16 @@ enum
 };
 }
 
+namespace
+{
+/** The cells are only written by this thread, so an unchanged value needs no locked exchange. */
+void exchangeIfChanged (std::atomic<float>& cell, float value) noexcept
+{
+    if (cell.load (std::memory_order_relaxed) != value)
+        cell.exchange (value);
+}
+} // namespace
+
 BrixolanCore::BrixolanCore (ParameterManager* manager, SampleRateContext* sampleRateContext, BasePlugin* owner)
     : MarbleWaveEffectCore (manager, sampleRateContext, owner)
     , sincTable8 (8, 0.5)
@@ -89,6 +99,7 @@ void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
         tapLevels[(size_t)tap].right.exchange (0.0f);
         std::fill (tapBufferLeft[(size_t)tap].begin(), tapBufferLeft[(size_t)tap].end(), 0.0f);
         std::fill (tapBufferRight[(size_t)tap].begin(), tapBufferRight[(size_t)tap].end(), 0.0f);
+        zeroPrefix[(size_t)tap] = bufferLength;
     }
 
     meterPeakLeft = meterPeakRight = 0.0f;
@@ -278,7 +289,15 @@ void BrixolanCore::processChunk (
         auto& positionLine = *positionLines[(size_t)tap];
         float* workLeft = tapBufferLeft[(size_t)tap].data();
         float* workRight = tapBufferRight[(size_t)tap].data();
-        feedbackLine.process (inLeft, inRight, workLeft, workRight, count, bypassed, inputPeakLeft, inputPeakRight);
+        feedbackLine.process (inLeft,
+                              inRight,
+                              workLeft,
+                              workRight,
+                              count,
+                              bypassed,
+                              inputPeakLeft,
+                              inputPeakRight,
+                              count <= zeroPrefix[(size_t)tap]);
 
         if (feedbackLine.isActive())
             positionLine.wake();
@@ -291,6 +310,11 @@ void BrixolanCore::processChunk (
                               bypassed,
                               feedbackLine.getOutputPeakLeft(),
                               feedbackLine.getOutputPeakRight());
+
+        // Both lines silent: the work buffers hold zeros at least up to count.
+        const bool silent = !bypassed && feedbackLine.getOutputPeakLeft() == 0.0f
+                            && feedbackLine.getOutputPeakRight() == 0.0f && positionLine.wasSilent();
+        zeroPrefix[(size_t)tap] = silent ? std::max (zeroPrefix[(size_t)tap], count) : 0;
     }
 
     if (bypassed)
@@ -338,8 +362,8 @@ void BrixolanCore::processChunk (
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
-        tapLevels[(size_t)tap].left.exchange (positionLines[(size_t)tap]->getPeakLeft());
-        tapLevels[(size_t)tap].right.exchange (positionLines[(size_t)tap]->getPeakRight());
+        exchangeIfChanged (tapLevels[(size_t)tap].left, positionLines[(size_t)tap]->getPeakLeft());
+        exchangeIfChanged (tapLevels[(size_t)tap].right, positionLines[(size_t)tap]->getPeakRight());
     }
 
     outputMeterLeft.exchange (std::clamp (meterPeakLeft, 0.0f, 1.0f));

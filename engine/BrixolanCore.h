@@ -83,7 +83,8 @@ private:
     float meterPeakLeft = 0.0f;
     float meterPeakRight = 0.0f;
     int bufferLength = 0;
-    std::vector<float> mixLeft; // the taps' sum for one block
+    std::array<int, numTaps> zeroPrefix{}; // samples known to be zero at the start of each tap's work buffers
+    std::vector<float> mixLeft;            // the taps' sum for one block
     std::vector<float> mixRight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanCore)

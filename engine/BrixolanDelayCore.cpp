@@ -115,7 +115,8 @@ void BrixolanDelayCore::process (const float* inLeft,
                                  int count,
                                  bool bypassed,
                                  float inputPeakLeft,
-                                 float inputPeakRight)
+                                 float inputPeakRight,
+                                 bool outputHoldsZeros)
 {
     if (bypassed)
     {
@@ -159,8 +160,13 @@ void BrixolanDelayCore::process (const float* inLeft,
         }
 
         writeZeros (count);
-        std::fill (outLeft, outLeft + count, 0.0f);
-        std::fill (outRight, outRight + count, 0.0f);
+
+        if (!outputHoldsZeros)
+        {
+            std::fill (outLeft, outLeft + count, 0.0f);
+            std::fill (outRight, outRight + count, 0.0f);
+        }
+
         outputPeakLeft = outputPeakRight = 0.0f;
         return;
     }

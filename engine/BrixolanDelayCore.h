@@ -54,7 +54,8 @@ public:
     void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
 
     /** The same, with the largest absolute input of each channel already known (the core shares one input
-        among all its lines).
+        among all its lines). When outputHoldsZeros is true the caller guarantees that the output buffers
+        already hold count zeros, so a silent block need not write them again.
     */
     void process (const float* inLeft,
                   const float* inRight,
@@ -63,7 +64,8 @@ public:
                   int count,
                   bool bypassed,
                   float inputPeakLeft,
-                  float inputPeakRight);
+                  float inputPeakRight,
+                  bool outputHoldsZeros = false);
 
     /** Largest absolute output of the last processed block, per channel. */
     float getOutputPeakLeft() const noexcept { return outputPeakLeft; }

@@ -158,8 +158,16 @@ void BrixolanPreDelayCore::process (const float* inLeft,
             markRingWritten();
         }
 
-        std::fill (outLeft, outLeft + count, 0.0f);
-        std::fill (outRight, outRight + count, 0.0f);
+        // In place over an input of zeros the output already holds them.
+        const bool zerosInPlace =
+            inLeft == outLeft && inRight == outRight && inputPeakLeft == 0.0f && inputPeakRight == 0.0f;
+
+        if (!zerosInPlace)
+        {
+            std::fill (outLeft, outLeft + count, 0.0f);
+            std::fill (outRight, outRight + count, 0.0f);
+        }
+
         silentBlock = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "plugin/Brixolan.h"
 
+#include "engine/BrixolanCore.h"
 #include "parameters/BrixolanParameterManager.h"
 
 namespace
@@ -70,10 +71,11 @@ void Brixolan::parameterChanged (Parameter& parameter)
 void Brixolan::initialiseCore()
 {
     MarbleWaveEffect::initialiseCore();
+    tapEngine = dynamic_cast<BrixolanCore*> (core.get());
     updateGridTime();
 }
 
-BasePluginCore* Brixolan::createCore() { return nullptr; }
+BasePluginCore* Brixolan::createCore() { return new BrixolanCore (parameterManager.get(), &sampleRateContext, this); }
 
 void Brixolan::hostTempoChanged (double, double) { updateGridTime(); }
 
@@ -99,9 +101,9 @@ void Brixolan::updateGridTime()
 {
     const double seconds = computeGridTime();
 
-    if (seconds > 0.0 && core != nullptr)
+    if (seconds > 0.0 && tapEngine != nullptr)
     {
         std::lock_guard lock (getCoreLock());
-        (void)seconds;
+        tapEngine->setGridTime (parameterManager->getIntValue (delayTimeSyncIndex), seconds);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "plugin/MarbleWaveEffect.h"
 
+class BrixolanCore;
+
 /** The product: the sixteen-tap sequenced delay with its parameter set, identity and tempo grid. */
 class Brixolan : public MarbleWaveEffect
 {
@@ -27,7 +29,6 @@ protected:
     explicit Brixolan (ParameterManager* managerToOwn);
 
 public:
-
     void parameterChanged (Parameter& parameter) override;
     void initialiseCore() override;
     BasePluginCore* createCore() override;
@@ -63,6 +64,8 @@ public:
 
 private:
     NoteLength noteLength;
+    /** The core as the product's engine; null when a test host substitutes another core. */
+    BrixolanCore* tapEngine = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Brixolan)
 };

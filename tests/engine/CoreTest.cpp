@@ -4,6 +4,7 @@
 #include "engine/BrixolanCore.h"
 #include "parameters/BrixolanParameterManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -344,6 +345,38 @@ TEST_F (CoreFixture, SilentEngineOutputsExactZeros)
     process (512);
     for (size_t i = 0; i < outLeft.size(); ++i)
         ASSERT_EQ (outLeft[i], left[i]) << i;
+}
+
+TEST_F (CoreFixture, FallsBackToExactSilenceAfterEveryBurst)
+{
+    applyBusySound();
+    set (masterFeedback, "0");
+    set (fx, "100");
+    // Tap 16's repeats stop long before its position (15 steps) has played the burst: its feedback line falls
+    // silent while the position line still writes the burst into their shared work buffers.
+    set (tapDelay + 15, "x1");
+    rebuild (0.1);
+
+    for (int burst = 0; burst < 2; ++burst)
+    {
+        SCOPED_TRACE (burst);
+        makeNoise (4096, 5 + (unsigned)burst);
+        process (512);
+
+        // The last tap has played the burst after 1.6 s; its hold time (its position, 1.5 s) runs out after
+        // 3.2 s.
+        makeInput (4 * 44100, 0.0f);
+        process (512);
+        EXPECT_NE (std::count (outLeft.begin(), outLeft.begin() + 70000, 0.0f), 70000); // the taps play the burst
+        for (size_t i = 150000; i < outLeft.size(); ++i)
+            ASSERT_TRUE (outLeft[i] == 0.0f && outRight[i] == 0.0f) << i;
+
+        for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        {
+            EXPECT_FALSE (core->getFeedbackLine (tap).isActive()) << tap;
+            EXPECT_FALSE (core->getPositionLine (tap).isActive()) << tap;
+        }
+    }
 }
 
 TEST_F (CoreFixture, TapOutputOffSilencesTheTapButKeepsItsRepeats)

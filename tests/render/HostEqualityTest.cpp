@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "BlockHost.h"
 #include "RenderTestHelpers.h"
 #include "RenderOptions.h"
@@ -260,17 +263,33 @@ TEST (RenderHostEquality, VST3AndLV2RenderWhatTheRendererRenders)
         restoreChunk (*instance, formatCase.name, chunk);
         const auto hosted = renderHosted (*instance, input, totalSamples);
 
+        // JUCE's LV2 host and client hand parameter values to each other as normalised floats, so a value set
+        // from text (Shuffle 40 %) can come back as normalised 0.4, which is 40.0000006 %: the LV2 render may
+        // differ by float rounding, nothing more. The VST3 must be identical to the sample.
+        const bool exact = juce::String (formatCase.name) == "VST3";
+
         for (int channel = 0; channel < 2; ++channel)
         {
             int firstDifference = -1;
+            float largestDifference = 0.0f;
 
-            for (int i = 0; i < rendered.getNumSamples() && firstDifference < 0; ++i)
-                if (hosted.getSample (channel, i) != rendered.getSample (channel, i))
+            for (int i = 0; i < rendered.getNumSamples(); ++i)
+            {
+                const float difference = std::abs (hosted.getSample (channel, i) - rendered.getSample (channel, i));
+                largestDifference = std::max (largestDifference, difference);
+
+                if (difference != 0.0f && firstDifference < 0)
                     firstDifference = i;
+            }
 
-            EXPECT_EQ (firstDifference, -1) << "channel " << channel << " differs first at sample " << firstDifference
-                                            << ": " << hosted.getSample (channel, juce::jmax (0, firstDifference))
-                                            << " vs " << rendered.getSample (channel, juce::jmax (0, firstDifference));
+            if (exact)
+                EXPECT_EQ (firstDifference, -1)
+                    << "channel " << channel << " differs first at sample " << firstDifference << ": "
+                    << hosted.getSample (channel, juce::jmax (0, firstDifference)) << " vs "
+                    << rendered.getSample (channel, juce::jmax (0, firstDifference));
+            else
+                EXPECT_LT (largestDifference, 1.0e-5f)
+                    << "channel " << channel << ", first difference at sample " << firstDifference;
         }
     }
 }

@@ -428,6 +428,13 @@ juce::Result
                 if (auto r = setParameterText (*copy, options.quality, "--quality " + options.quality); r.failed())
                     return r;
 
+    // 7. The session as a host would store and reopen it: values are stored as text, so a value set here
+    // (892.632019 Hz, say) reopens as the value of its stored text (892.632 Hz). Rendering the reopened session
+    // makes the render equal to what any host plays from the same settings.
+    juce::MemoryBlock session;
+    processor.getStateInformation (session);
+    processor.setStateInformation (session.getData(), (int)session.getSize());
+
     return juce::Result::ok();
 }
 
