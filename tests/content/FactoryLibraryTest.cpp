@@ -179,25 +179,33 @@ TEST_F (FactoryPresets, EveryPresetLoadsAndSetsParametersOtherThanTheInitPreset)
 TEST_F (FactoryPresets, EveryPresetChangesTheSoundAndTheInitPresetLeavesItDry)
 {
     if (plugin().getCore() == nullptr)
-        GTEST_SKIP() << "this build has no engine core yet";
+        GTEST_SKIP() << "the plug-in object creates no engine core in this build";
 
     auto* source = factory();
     ASSERT_NE (source, nullptr);
-    constexpr int length = 96000; // two seconds: the latest first repeat of any preset comes within that
+    constexpr int length = 96000; // two seconds: the first repeat of every preset comes within that
+
+    ASSERT_TRUE (source->loadItemNamed ("- Bypass -"));
+    const auto dry = impulseResponse (*processor, length);
+
+    // The init preset passes the impulse through untouched.
+    EXPECT_NEAR (dry[0], 1.0f, 1.0e-4f);
+
+    for (size_t i = 1; i < dry.size(); ++i)
+        ASSERT_NEAR (dry[i], 0.0f, 1.0e-6f) << "sample " << i;
 
     for (auto* item : source->getItems())
     {
+        if (item->name == "- Bypass -")
+            continue;
+
         ASSERT_TRUE (item->load());
         const auto response = impulseResponse (*processor, length);
-        double wetEnergy = 0.0;
+        double difference = 0.0;
 
-        // Everything after the impulse itself is the effect.
-        for (size_t i = 1; i < response.size(); ++i)
-            wetEnergy += (double)response[i] * response[i];
+        for (size_t i = 0; i < response.size(); ++i)
+            difference += std::pow ((double)response[i] - dry[i], 2.0);
 
-        if (item->name == "- Bypass -")
-            EXPECT_LT (wetEnergy, 1.0e-9) << item->name;
-        else
-            EXPECT_GT (wetEnergy, 1.0e-4) << item->name;
+        EXPECT_GT (difference, 1.0e-3) << item->name;
     }
 }
