@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // The same decoding and checks as for files read from disk.
-    auto xml = XmlInput::parseText (juce::String::createStringFromData (data, (int) size));
-    const auto text = juce::String::createStringFromData (data, (int)size);
+    const auto text = juce::String::createStringFromData (data, (int) size);
+    auto xml = XmlInput::parseText (text);
 
     if (xml != nullptr)
     {
