@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/BrixolanCore.h"
+#include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
 
 #include <juce_events/juce_events.h>
@@ -16,25 +17,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-enum Index
-{
-    tapInput = 0,
-    tapOutput = 16,
-    tapVolume = 32,
-    tapDelay = 48,
-    tapFeedback = 64,
-    tapPanning = 80,
-    tapFilterType = 112,
-    muteTap1Direct = 160,
-    masterCutoff = 161,
-    masterResonance = 162,
-    masterFilterType = 163,
-    shuffle = 164,
-    masterFeedback = 165,
-    fx = 170,
-    outputVolume = 171,
-    quality = 173
-};
+using namespace BrixolanParameterIndex;
 
 enum class Sound
 {
@@ -95,15 +78,15 @@ struct Engine
             }
         }
 
-        set (muteTap1Direct, "On");
-        set (masterCutoff, "892.632");
-        set (masterResonance, "21.6");
+        set (muteTap1DirectSignal, "On");
+        set (masterFilterCutoff, "892.632");
+        set (masterFilterResonance, "21.6");
         set (masterFilterType, sound == Sound::allTapsUltra ? "LP" : "BP");
         set (shuffle, "0");
         set (masterFeedback, sound == Sound::allTapsUltra ? "90" : "0");
         set (fx, "36.4");
         set (outputVolume, "0");
-        set (quality, sound == Sound::allTapsUltra ? "Ultra" : "Normal");
+        set (processingQuality, sound == Sound::allTapsUltra ? "Ultra" : "Normal");
 
         core->setMaximumBlockSize (blockSize);
         core->reset (true, true);

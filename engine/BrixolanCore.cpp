@@ -1,35 +1,12 @@
 #include "engine/BrixolanCore.h"
 
+#include "parameters/BrixolanParameterIndex.h"
 #include "parameters/Parameter.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ParameterIndex
-{
-enum
-{
-    tapInput = 0,
-    tapOutput = 16,
-    tapVolume = 32,
-    tapDelay = 48,
-    tapFeedback = 64,
-    tapPanning = 80,
-    tapStereoSpread = 96,
-    tapFilterType = 112,
-    tapCutoff = 128,
-    tapResonance = 144,
-    muteTap1DirectSignal = 160,
-    masterFilterCutoff = 161,
-    masterFilterResonance = 162,
-    masterFilterType = 163,
-    shuffle = 164,
-    masterFeedback = 165,
-    fx = 170,
-    outputVolume = 171,
-    processingQuality = 173
-};
-}
+namespace ParameterIndex = BrixolanParameterIndex;
 
 namespace
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/BrixolanParameterIndex.h"
 #include "parameters/ParameterManager.h"
 
 /** The product's parameter set: built from the embedded definition document, with the non-linear curves of the
@@ -10,11 +11,11 @@ class BrixolanParameterManager : public ParameterManager
 public:
     enum ProductIndex : int
     {
-        masterFilterCutoffIndex = 161,
-        fxIndex = 170,
-        outputVolumeIndex = 171,
-        presetParametersEnd = 172,
-        tempoTapIndex = 207
+        masterFilterCutoffIndex = BrixolanParameterIndex::masterFilterCutoff,
+        fxIndex = BrixolanParameterIndex::fx,
+        outputVolumeIndex = BrixolanParameterIndex::outputVolume,
+        presetParametersEnd = BrixolanParameterIndex::tapButtonsMode,
+        tempoTapIndex = BrixolanParameterIndex::tempoTap
     };
 
     /** Decibels, the same curve as CommonFloatParameters::OutputVolume. */

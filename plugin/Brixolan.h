@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/BrixolanParameterIndex.h"
 #include "plugin/MarbleWaveEffect.h"
 
 class BrixolanCore;
@@ -57,10 +58,10 @@ public:
     juce::String getShortProductCode() const override { return "BX"; }
     juce::String getPresetFileExtension() const override { return ".bxprs"; }
 
-    static constexpr int delayTimeIndex = 166;
-    static constexpr int delayTimeSyncIndex = 167;
-    static constexpr int noteScaleIndex = 168;
-    static constexpr int noteDurationIndex = 169;
+    static constexpr int delayTimeIndex = BrixolanParameterIndex::delayTime;
+    static constexpr int delayTimeSyncIndex = BrixolanParameterIndex::delayTimeSync;
+    static constexpr int noteScaleIndex = BrixolanParameterIndex::delayTimeNoteScale;
+    static constexpr int noteDurationIndex = BrixolanParameterIndex::delayTimeDuration;
 
 private:
     NoteLength noteLength;

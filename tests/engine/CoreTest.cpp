@@ -2,6 +2,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/BrixolanCore.h"
+#include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
 
 #include <algorithm>
@@ -11,25 +12,7 @@
 
 namespace
 {
-enum Index
-{
-    tapInput = 0,
-    tapOutput = 16,
-    tapVolume = 32,
-    tapDelay = 48,
-    tapFeedback = 64,
-    tapPanning = 80,
-    tapFilterType = 112,
-    muteTap1Direct = 160,
-    masterCutoff = 161,
-    masterResonance = 162,
-    masterFilterType = 163,
-    shuffle = 164,
-    masterFeedback = 165,
-    fx = 170,
-    outputVolume = 171,
-    quality = 173
-};
+using namespace BrixolanParameterIndex;
 
 /** A core driven through the product's real parameter set, at 44.1 kHz unless a test changes it. */
 struct CoreFixture : public ::testing::Test
@@ -91,15 +74,15 @@ struct CoreFixture : public ::testing::Test
             set (tapFilterType + tap, "Master Filter");
         }
 
-        set (muteTap1Direct, "On");
-        set (masterCutoff, "892.632");
-        set (masterResonance, "21.6");
+        set (muteTap1DirectSignal, "On");
+        set (masterFilterCutoff, "892.632");
+        set (masterFilterResonance, "21.6");
         set (masterFilterType, "BP");
         set (shuffle, "0");
         set (masterFeedback, "0");
         set (fx, "36.4");
         set (outputVolume, "0");
-        set (quality, "Normal");
+        set (processingQuality, "Normal");
     }
 
     /** Every tap sounding, repeating and filtered, at the highest quality. */
@@ -119,7 +102,7 @@ struct CoreFixture : public ::testing::Test
         set (masterFeedback, "90");
         set (shuffle, "40");
         set (fx, "60");
-        set (quality, "Ultra");
+        set (processingQuality, "Ultra");
     }
 
     std::vector<float> left, right, outLeft, outRight;
@@ -274,13 +257,13 @@ TEST_F (CoreFixture, FeedbackIsTapTimesMasterAndQualityReachesEveryLine)
     set (masterFeedback, "0");
     EXPECT_EQ (core->getFeedbackLine (4).getFeedbackGain(), 0.0f);
 
-    set (quality, "High");
+    set (processingQuality, "High");
     for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
         EXPECT_EQ (core->getFeedbackLine (tap).getReadOffset(), 6.0);
 
-    set (muteTap1Direct, "Off");
+    set (muteTap1DirectSignal, "Off");
     EXPECT_TRUE (core->getFeedbackLine (0).getDirectOutput());
-    set (muteTap1Direct, "On");
+    set (muteTap1DirectSignal, "On");
     EXPECT_FALSE (core->getFeedbackLine (0).getDirectOutput());
 
     set (outputVolume, "0");
