@@ -7,6 +7,7 @@
 #include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
 #include <random>
@@ -93,18 +94,18 @@ struct Engine
     }
 };
 
-void processEngine (benchmark::State& state, Sound sound)
+/** Ten seconds of stereo noise (or silence), fed to the engine block after block in a loop. */
+struct Signal
 {
-    Engine engine;
-    engine.apply (sound);
-
-    // Ten seconds of noise, looped; silence stays all zeros.
-    const int length = (int)sampleRate * 10 / blockSize * blockSize;
-    std::vector<float> left ((size_t)length, 0.0f), right ((size_t)length, 0.0f);
-    std::vector<float> outLeft (blockSize), outRight (blockSize);
-
-    if (sound != Sound::silence)
+    explicit Signal (Sound sound)
+        : left ((size_t)length, 0.0f)
+        , right ((size_t)length, 0.0f)
+        , outLeft (blockSize)
+        , outRight (blockSize)
     {
+        if (sound == Sound::silence)
+            return;
+
         std::mt19937 random (1);
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
         for (int i = 0; i < length; ++i)
@@ -114,19 +115,42 @@ void processEngine (benchmark::State& state, Sound sound)
         }
     }
 
-    int position = 0;
-
-    for (auto _ : state)
+    void processNextBlock (BrixolanCore& core)
     {
-        engine.core->processStereo (left.data() + position,
-                                    right.data() + position,
-                                    outLeft.data(),
-                                    outRight.data(),
-                                    blockSize,
-                                    false);
-        benchmark::DoNotOptimize (outLeft.data());
+        core.processStereo (
+            left.data() + position, right.data() + position, outLeft.data(), outRight.data(), blockSize, false);
         position = (position + blockSize) % length;
     }
+
+    static constexpr int length = (int)sampleRate * 10 / blockSize * blockSize;
+    std::vector<float> left, right, outLeft, outRight;
+    int position = 0;
+};
+
+// Out of line so that a profiler can collect the timed blocks alone
+// (valgrind --tool=callgrind --toggle-collect='*timedBlock*').
+[[gnu::noinline]] void timedBlock (BrixolanCore& core, Signal& signal)
+{
+    signal.processNextBlock (core);
+    benchmark::DoNotOptimize (signal.outLeft.data());
+}
+
+void processEngine (benchmark::State& state, Sound sound)
+{
+    Engine engine;
+    engine.apply (sound);
+    Signal signal (sound);
+
+    // The plug-in processes with denormals flushed to zero; so does the benchmark.
+    juce::ScopedNoDenormals noDenormals;
+
+    // Three seconds first, so that the delay glides of a fresh start have settled and every line has
+    // reached the state it keeps while the sound plays.
+    for (int i = 0; i < (int)sampleRate * 3 / blockSize; ++i)
+        signal.processNextBlock (*engine.core);
+
+    for (auto _ : state)
+        timedBlock (*engine.core, signal);
 
     const double samples = (double)state.iterations() * blockSize;
     state.counters["ns/sample"] =

@@ -35,69 +35,59 @@ inline Float4 select (Int4 mask, Float4 whenSet, Float4 otherwise) noexcept
 inline Float4 pair (float left, float right) noexcept { return Float4{left, left, right, right}; }
 } // namespace FilterLanes
 
-/** One polyphase allpass half-band stage (two branches of one allpass section each) for a stereo pair, used
-    both to double and to halve the rate around the tap filter. Lanes: {A left, B left, A right, B right}.
+/** One polyphase allpass half-band stage (two branches of one first-order allpass section each) for a stereo
+    pair, used both to double and to halve the rate around the tap filter. Lanes: {A left, B left, A right,
+    B right}; each lane keeps its branch's last input and last output.
 
-    Every call alternates the branch (the phase). A sample of the tap filter calls each stage an even number of
-    times, so the phase is the same at the start of every sample and is fixed at compile time per call.
+    As an upsampler the stage is called twice per input with the input held, and both branches shift their
+    histories on every call. Each branch's even and odd calls therefore run the same recurrence on the same
+    inputs from the same (zero) start, and produce the same values: y = (u - y') * c + u', where ' marks the
+    previous held input. The stage computes that once per held input; the first call's output is branch A,
+    the second's branch B.
+
+    As a downsampler the branches take turns (B on the first call of a pair, A on the second) and shift on
+    every call, so each branch again sees only its own inputs: y = u' + (u - y') * c. The output of a pair,
+    (A + B) / 2, is taken after A's turn; the output after B's turn is never used.
 */
 struct HalfBandStage
 {
     static constexpr float coefficientA = 0.138025f;
     static constexpr float coefficientB = 0.58468324f;
 
-    /** Phase 0 outputs branch A, phase 1 branch B; the output is a pair. */
-    template <int phase>
+    /** Both branches take the held input {u, u, v, v}; the result is {A left, B left, A right, B right}. */
     FilterLanes::Float4 upsample (FilterLanes::Float4 input) noexcept
     {
-        shift();
-        x0 = input;
-        y0 = (x0 - y2) * coefficients() + x2;
-
-        if constexpr (phase == 0)
-            return FilterLanes::shuffle<0, 0, 2, 2> (y0);
-        else
-            return FilterLanes::shuffle<1, 1, 3, 3> (y0);
+        output = (input - output) * coefficients() + lastInput;
+        lastInput = input;
+        return output;
     }
 
-    /** Phase 1 feeds branch A, phase 0 branch B; the output (A + B) / 2 is a pair. */
-    template <int phase>
-    FilterLanes::Float4 downsample (FilterLanes::Float4 input) noexcept
+    /** Branch A takes its input from `forA`, branch B from `forB` (both pairs); returns the output pair. */
+    FilterLanes::Float4 downsample (FilterLanes::Float4 forA, FilterLanes::Float4 forB) noexcept
     {
-        shift();
-        const FilterLanes::Int4 mask = phase == 1 ? FilterLanes::Int4{-1, 0, -1, 0} : FilterLanes::Int4{0, -1, 0, -1};
-        x0 = FilterLanes::select (mask, input, x0);
-        y0 = FilterLanes::select (mask, x2 + (input - y2) * coefficients(), y0);
-        return (y0 + FilterLanes::shuffle<1, 0, 3, 2> (y0)) * 0.5f;
+        const auto input = FilterLanes::select (FilterLanes::Int4{-1, 0, -1, 0}, forA, forB);
+        output = lastInput + (input - output) * coefficients();
+        lastInput = input;
+        return (output + FilterLanes::shuffle<1, 0, 3, 2> (output)) * 0.5f;
     }
 
-    void clear() noexcept { x0 = x1 = x2 = y0 = y1 = y2 = FilterLanes::Float4{}; }
+    void clear() noexcept { lastInput = output = FilterLanes::Float4{}; }
 
     bool isClear() const noexcept
     {
         for (int lane = 0; lane < 4; ++lane)
-            if (x0[lane] != 0.0f || x1[lane] != 0.0f || x2[lane] != 0.0f || y0[lane] != 0.0f || y1[lane] != 0.0f
-                || y2[lane] != 0.0f)
+            if (lastInput[lane] != 0.0f || output[lane] != 0.0f)
                 return false;
 
         return true;
     }
 
-    FilterLanes::Float4 x0{}, x1{}, x2{};
-    FilterLanes::Float4 y0{}, y1{}, y2{};
+    FilterLanes::Float4 lastInput{}, output{};
 
 private:
     static FilterLanes::Float4 coefficients() noexcept
     {
         return FilterLanes::Float4{coefficientA, coefficientB, coefficientA, coefficientB};
-    }
-
-    void shift() noexcept
-    {
-        x2 = x1;
-        x1 = x0;
-        y2 = y1;
-        y1 = y0;
     }
 };
 
@@ -248,22 +238,24 @@ public:
     int getMode() const noexcept { return svf.getMode(); }
     void updateCoefficients (float cutoff, float resonance) noexcept { svf.updateCoefficients (cutoff, resonance); }
 
-    /** Four filter ticks per sample: the input is held for both calls of the first upsampler, and of every
-        downsampler only the second output is used.
+    /** Four filter ticks per sample: the first upsampler doubles the held input into a1, a2, the second
+        turns each of those into two samples at the 4x rate, and the downsamplers halve twice.
     */
     void processPair (float& left, float& right) noexcept
     {
-        const auto input = FilterLanes::pair (left, right);
+        using FilterLanes::shuffle;
 
-        auto a = up1.upsample<0> (input);
-        down1.downsample<0> (svf.tick (up2.upsample<0> (a)));
-        auto c = down1.downsample<1> (svf.tick (up2.upsample<1> (a)));
-        down2.downsample<0> (c);
+        const auto a = up1.upsample (FilterLanes::pair (left, right));
+        const auto b12 = up2.upsample (shuffle<0, 0, 2, 2> (a));
+        const auto b34 = up2.upsample (shuffle<1, 1, 3, 3> (a));
 
-        a = up1.upsample<1> (input);
-        down1.downsample<0> (svf.tick (up2.upsample<0> (a)));
-        c = down1.downsample<1> (svf.tick (up2.upsample<1> (a)));
-        const auto d = down2.downsample<1> (c);
+        const auto f1 = svf.tick (shuffle<0, 0, 2, 2> (b12));
+        const auto f2 = svf.tick (shuffle<1, 1, 3, 3> (b12));
+        const auto c1 = down1.downsample (f2, f1);
+        const auto f3 = svf.tick (shuffle<0, 0, 2, 2> (b34));
+        const auto f4 = svf.tick (shuffle<1, 1, 3, 3> (b34));
+        const auto c2 = down1.downsample (f4, f3);
+        const auto d = down2.downsample (c2, c1);
 
         left = d[0];
         right = d[2];
