@@ -253,6 +253,15 @@ void BrixolanCore::processStereo (
     } while (done < numSamples);
 }
 
+void BrixolanCore::finishGroupedTaps (int count) noexcept
+{
+    const int numGrouped = filterGroup.size();
+    filterGroup.process (count);
+
+    for (int i = 0; i < numGrouped; ++i)
+        positionLines[(size_t)groupedTaps[(size_t)i]]->finishBlock();
+}
+
 void BrixolanCore::processChunk (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
 {
@@ -286,13 +295,25 @@ void BrixolanCore::processChunk (
                               count,
                               bypassed,
                               feedbackLine.getOutputPeakLeft(),
-                              feedbackLine.getOutputPeakRight());
+                              feedbackLine.getOutputPeakRight(),
+                              &filterGroup);
+
+        // Taps are independent of each other, so a tap may finish after later taps have started.
+        if (positionLine.isAwaitingFilter())
+        {
+            groupedTaps[(size_t)filterGroup.size() - 1] = tap;
+
+            if (filterGroup.isFull())
+                finishGroupedTaps (count);
+        }
 
         // Both lines silent: the work buffers hold zeros at least up to count.
         const bool silent = !bypassed && feedbackLine.getOutputPeakLeft() == 0.0f
                             && feedbackLine.getOutputPeakRight() == 0.0f && positionLine.wasSilent();
         zeroPrefix[(size_t)tap] = silent ? std::max (zeroPrefix[(size_t)tap], count) : 0;
     }
+
+    finishGroupedTaps (count);
 
     if (bypassed)
     {

@@ -58,6 +58,7 @@ private:
     void updateMeters (const float* left, const float* right, int count) noexcept;
     void processChunk (
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
+    void finishGroupedTaps (int count) noexcept;
 
     std::array<TapLevel, numTaps> tapLevels;
     std::array<int, numTaps> tapMultiples;
@@ -86,6 +87,8 @@ private:
     std::array<int, numTaps> zeroPrefix{}; // samples known to be zero at the start of each tap's work buffers
     std::vector<float> mixLeft;            // the taps' sum for one block
     std::vector<float> mixRight;
+    TapFilterGroup filterGroup;               // filters of settled taps, run four at a time
+    std::array<int, TapFilterGroup::maxFilters> groupedTaps{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanCore)
 };

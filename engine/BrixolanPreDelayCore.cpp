@@ -102,8 +102,10 @@ void BrixolanPreDelayCore::process (const float* inLeft,
                                     int count,
                                     bool bypassed,
                                     float inputPeakLeft,
-                                    float inputPeakRight)
+                                    float inputPeakRight,
+                                    TapFilterGroup* group)
 {
+    jassert (!awaitingFilter);
     const float meterDecay = context->meterDecayFloat;
     silentBlock = false;
 
@@ -174,10 +176,113 @@ void BrixolanPreDelayCore::process (const float* inLeft,
 
     markRingWritten();
 
+    if (!isActiveStateSettled())
+    {
+        if (isFilterRunning())
+            processActive<true> (inLeft, inRight, outLeft, outRight, count);
+        else
+            processActive<false> (inLeft, inRight, outLeft, outRight, count);
+
+        return;
+    }
+
+    // Settled controls and delays stay constant for the whole block, so the block runs in passes: up to the
+    // filter, the filter, and the rest.
+    processSettledUpToFilter (inLeft, inRight, outLeft, outRight, count);
+
     if (isFilterRunning())
-        processActive<true> (inLeft, inRight, outLeft, outRight, count);
-    else
-        processActive<false> (inLeft, inRight, outLeft, outRight, count);
+    {
+        filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
+
+        if (group != nullptr && filter.canRunInGroup())
+        {
+            group->add (filter, outLeft, outRight);
+            awaitingFilter = true;
+            pendingLeft = outLeft;
+            pendingRight = outRight;
+            pendingCount = count;
+            return;
+        }
+
+        auto localFilter = filter;
+
+        for (int i = 0; i < count; ++i)
+            localFilter.processPair (outLeft[i], outRight[i]);
+
+        filter = localFilter;
+    }
+
+    processSettledAfterFilter (outLeft, outRight, count);
+}
+
+void BrixolanPreDelayCore::finishBlock() noexcept
+{
+    jassert (awaitingFilter);
+    awaitingFilter = false;
+    processSettledAfterFilter (pendingLeft, pendingRight, pendingCount);
+}
+
+bool BrixolanPreDelayCore::isActiveStateSettled() const noexcept
+{
+    return controls.isSettled() && delaySmoother.getTarget (0) == delaySamplesLeft
+           && delaySmoother.getTarget (1) == delaySamplesRight && delaySmoother.isSettled();
+}
+
+void BrixolanPreDelayCore::processSettledUpToFilter (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept
+{
+    int index = writeIndex;
+    const int ringEnd = maxSamples;
+    const double delayLeft = delaySmoother.getCurrent (0);
+    const double delayRight = delaySmoother.getCurrent (1);
+    const float gain = controls.getCurrent (2) * controls.getCurrent (0);
+    float* leftBuffer = bufferLeft.data();
+    float* rightBuffer = bufferRight.data();
+
+    for (int i = 0; i < count; ++i)
+    {
+        leftBuffer[index] = inLeft[i];
+        rightBuffer[index] = inRight[i];
+
+        if (index >= ringEnd)
+        {
+            leftBuffer[index - ringEnd] = inLeft[i];
+            rightBuffer[index - ringEnd] = inRight[i];
+        }
+
+        outLeft[i] = readAt (leftBuffer, index, ringEnd, delayLeft) * gain;
+        outRight[i] = readAt (rightBuffer, index, ringEnd, delayRight) * gain;
+        index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
+    }
+
+    writeIndex = index;
+}
+
+void BrixolanPreDelayCore::processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept
+{
+    auto detector = activity;
+    float peakL = peakLeft;
+    float peakR = peakRight;
+    const float meterDecay = context->meterDecayFloat;
+    const float pan = controls.getCurrent (1);
+    const float panLeft = std::min (1.0f, 2.0f - pan);
+    const float panRight = std::min (1.0f, pan);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float left = outLeft[i] * panLeft;
+        const float right = outRight[i] * panRight;
+        detector.check (left, right);
+        detector.tick();
+        peakL = std::max (std::abs (left), peakL) * meterDecay;
+        peakR = std::max (std::abs (right), peakR) * meterDecay;
+        outLeft[i] = left;
+        outRight[i] = right;
+    }
+
+    activity = detector;
+    peakLeft = peakL;
+    peakRight = peakR;
 }
 
 template <bool filtering>

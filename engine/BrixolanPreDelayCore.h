@@ -3,6 +3,7 @@
 #include "engine/ActivityDetector.h"
 #include "engine/BrixolanDelayLine.h"
 #include "engine/TapFilter.h"
+#include "engine/TapFilterGroup.h"
 #include "engine/ValueSmoother.h"
 
 /** The position line of a tap: delays the tap's signal to its step of the sequence, then applies its level,
@@ -56,7 +57,12 @@ public:
     /** Processes count samples; input and output may be the same buffers. */
     void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
 
-    /** The same, with the largest absolute input of each channel already known. */
+    /** The same, with the largest absolute input of each channel already known.
+
+        With a group, a block whose controls and delays are settled and whose filter runs leaves its filter to
+        the group: process returns with the signal before the filter in the outputs and isAwaitingFilter()
+        true; once the group has filtered the outputs, finishBlock() completes the block.
+    */
     void process (const float* inLeft,
                   const float* inRight,
                   float* outLeft,
@@ -64,7 +70,13 @@ public:
                   int count,
                   bool bypassed,
                   float inputPeakLeft,
-                  float inputPeakRight);
+                  float inputPeakRight,
+                  TapFilterGroup* group = nullptr);
+
+    bool isAwaitingFilter() const noexcept { return awaitingFilter; }
+
+    /** Pans, meters and checks the block that process left to a filter group. */
+    void finishBlock() noexcept;
 
     /** True when the last block took the silent path, so its output was all zeros. */
     bool wasSilent() const noexcept { return silentBlock; }
@@ -85,6 +97,11 @@ private:
     /** Linear read delay samples before the write position (the sample just written for a delay of 0). */
     static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
 
+    bool isActiveStateSettled() const noexcept;
+    void processSettledUpToFilter (
+        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
+    void processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept;
+
     template <bool filtering>
     void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
     bool isSilentStateSettled() const noexcept;
@@ -98,6 +115,10 @@ private:
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
     bool silentBlock = false;
+    bool awaitingFilter = false;
+    float* pendingLeft = nullptr;
+    float* pendingRight = nullptr;
+    int pendingCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanPreDelayCore)
 };

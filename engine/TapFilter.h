@@ -26,6 +26,17 @@ inline Float4 shuffle (Float4 v) noexcept
 #endif
 }
 
+/** Picks lanes from a (0..3) and b (4..7). */
+template <int a, int b, int c, int d>
+inline Float4 shuffle (Float4 x, Float4 y) noexcept
+{
+#if defined(__clang__)
+    return __builtin_shufflevector (x, y, a, b, c, d);
+#else
+    return __builtin_shuffle (x, y, Int4{a, b, c, d});
+#endif
+}
+
 inline Float4 select (Int4 mask, Float4 whenSet, Float4 otherwise) noexcept
 {
     return (Float4)(((Int4)whenSet & mask) | ((Int4)otherwise & ~mask));
@@ -175,6 +186,9 @@ public:
     float getOffsetDecay() const noexcept { return offsetDecay; }
     float getModeOffset (int channel) const noexcept { return modeOffset[channel * 2]; }
 
+    /** True when no change of response is pending for the next tick. */
+    bool isModeSettled() const noexcept { return mode == lastMode; }
+
     bool isStateZero() const noexcept
     {
         for (int lane = 0; lane < 4; ++lane)
@@ -188,6 +202,8 @@ public:
     static constexpr float oversampling = 4.0f;
 
 private:
+    friend class TapFilterGroup;
+
     SampleRateContext* context = nullptr;
     int mode = 0;
     int lastMode = lowPass;
@@ -263,6 +279,9 @@ public:
 
     const StateVariableFilter& getStateVariableFilter() const noexcept { return svf; }
 
+    /** True when the next samples can run in a TapFilterGroup: the filter's response is not about to change. */
+    bool canRunInGroup() const noexcept { return svf.isModeSettled(); }
+
     /** True when every stage history and the filter state are zero, as after a clear. */
     bool isStateZero() const noexcept
     {
@@ -270,6 +289,8 @@ public:
     }
 
 private:
+    friend class TapFilterGroup;
+
     void clearStages() noexcept
     {
         up1.clear();

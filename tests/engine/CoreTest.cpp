@@ -440,6 +440,37 @@ TEST_F (CoreFixture, OutputDoesNotDependOnHostBlockSize)
     }
 }
 
+// The delay glides of a fresh start settle after about two seconds; from then on a line processes its blocks
+// in passes instead of sample by sample. Blocks of different sizes make that switch at different samples, so
+// the two ways of processing meet here and must agree bit for bit, as must taps filtered in groups.
+TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
+{
+    applyBusySound();
+    set (tapOutput + 5, "Off"); // one tap less in the filter groups
+    set (tapFilterType + 6, "Off");
+    makeNoise (180000, 9);
+
+    std::vector<float> referenceLeft, referenceRight;
+
+    for (int blockSize : {4096, 61})
+    {
+        SCOPED_TRACE (blockSize);
+        rebuild (0.01);
+        prepare (4096);
+        process (blockSize);
+
+        if (referenceLeft.empty())
+        {
+            referenceLeft = outLeft;
+            referenceRight = outRight;
+            continue;
+        }
+
+        ASSERT_EQ (outLeft, referenceLeft);
+        ASSERT_EQ (outRight, referenceRight);
+    }
+}
+
 TEST_F (CoreFixture, MetersRiseWithOutputAndFallWhenBypassed)
 {
     applyFactorySound();

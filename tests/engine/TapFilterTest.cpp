@@ -2,6 +2,7 @@
 
 #include "engine/BrixolanPreDelayCore.h"
 #include "engine/TapFilter.h"
+#include "engine/TapFilterGroup.h"
 
 #include <cmath>
 #include <random>
@@ -156,6 +157,70 @@ TEST (EngineTapFilter, StereoLanesComputeExactlyTheSingleChannelArithmetic)
             reference.process (refLeft, refRight, decay);
             ASSERT_EQ (left, refLeft) << i;
             ASSERT_EQ (right, refRight) << i;
+        }
+    }
+}
+
+TEST (EngineTapFilter, GroupedFiltersComputeExactlyWhatEachFilterComputesAlone)
+{
+    SampleRateContext context;
+    context.setSampleRate (48000.0);
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    // Group sizes 1..4 leave zero to three lanes unused; block lengths with and without a tail of fewer than
+    // four samples. Each filter has its own response and coefficients, and carries state into the next block.
+    for (int numFilters = 1; numFilters <= TapFilterGroup::maxFilters; ++numFilters)
+    {
+        SCOPED_TRACE (numFilters);
+        std::vector<TapFilter> grouped, alone;
+
+        for (int f = 0; f < numFilters; ++f)
+        {
+            grouped.emplace_back (&context);
+            grouped.back().setMode (1 + f % 3);
+            grouped.back().updateCoefficients (300.0f + 2500.0f * (float)f, 0.5f + 2.0f * (float)f);
+
+            // A change of response is taken up on the next sample, alone; afterwards the filter can be grouped.
+            float l = 0.5f, r = -0.25f;
+            EXPECT_EQ (grouped.back().canRunInGroup(), f % 3 == 0);
+            grouped.back().processPair (l, r);
+            EXPECT_TRUE (grouped.back().canRunInGroup());
+        }
+
+        alone = grouped;
+        TapFilterGroup group;
+
+        for (int count : {37, 64, 3, 0, 1, 258})
+        {
+            std::vector<std::vector<float>> left ((size_t)numFilters), right ((size_t)numFilters);
+
+            for (int f = 0; f < numFilters; ++f)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    left[(size_t)f].push_back (noise (random));
+                    right[(size_t)f].push_back (noise (random));
+                }
+
+                group.add (grouped[(size_t)f], left[(size_t)f].data(), right[(size_t)f].data());
+            }
+
+            const auto expectedLeft = left;
+            const auto expectedRight = right;
+            group.process (count);
+            EXPECT_EQ (group.size(), 0);
+
+            for (int f = 0; f < numFilters; ++f)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    float l = expectedLeft[(size_t)f][(size_t)i], r = expectedRight[(size_t)f][(size_t)i];
+                    alone[(size_t)f].processPair (l, r);
+                    ASSERT_EQ (left[(size_t)f][(size_t)i], l) << f << " " << count << " " << i;
+                    ASSERT_EQ (right[(size_t)f][(size_t)i], r) << f << " " << count << " " << i;
+                }
+            }
         }
     }
 }

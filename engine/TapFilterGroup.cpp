@@ -1,0 +1,214 @@
+#include "engine/TapFilterGroup.h"
+
+#include <cstring>
+
+namespace
+{
+using FilterLanes::Float4;
+using FilterLanes::Int4;
+
+/** Rows of four samples of four taps become four vectors of one sample of every tap (and back). */
+inline void transpose (Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
+{
+    using FilterLanes::shuffle;
+    const Float4 t0 = shuffle<0, 4, 1, 5> (r0, r1);
+    const Float4 t1 = shuffle<2, 6, 3, 7> (r0, r1);
+    const Float4 t2 = shuffle<0, 4, 1, 5> (r2, r3);
+    const Float4 t3 = shuffle<2, 6, 3, 7> (r2, r3);
+    r0 = shuffle<0, 1, 4, 5> (t0, t2);
+    r1 = shuffle<2, 3, 6, 7> (t0, t2);
+    r2 = shuffle<0, 1, 4, 5> (t1, t3);
+    r3 = shuffle<2, 3, 6, 7> (t1, t3);
+}
+
+inline Float4 load (const float* source) noexcept
+{
+    Float4 v;
+    std::memcpy (&v, source, sizeof (v));
+    return v;
+}
+
+inline void store (float* destination, Float4 v) noexcept { std::memcpy (destination, &v, sizeof (v)); }
+
+/** One channel of four tap filters, lane t holding tap t. The field comments name the TapFilter lanes they
+    come from: each half-band branch keeps its last input and output, the filter its two integrators, last
+    output and mode-change correction.
+*/
+struct ChannelLanes
+{
+    Float4 up1Input, up1A, up1B;
+    Float4 up2Input, up2A, up2B;
+    Float4 down1InputA, down1InputB, down1A, down1B;
+    Float4 down2InputA, down2InputB, down2A, down2B;
+    Float4 integrator1, integrator2, lastOutput, modeOffset;
+    Float4 g, gPlusK, a1, offsetDecay;
+    Int4 isHighPass, isBandPass;
+
+    Float4 tick (Float4 x) noexcept
+    {
+        const Float4 hp = (x - (gPlusK * integrator1 + integrator2)) * a1;
+        const Float4 bp = integrator1 + g * hp;
+        const Float4 lp = integrator2 + g * bp;
+        integrator1 = g * hp + bp;
+        integrator2 = g * bp + lp;
+        const Float4 y = FilterLanes::select (isHighPass, hp, FilterLanes::select (isBandPass, bp, lp));
+        lastOutput = y;
+        const Float4 output = y - modeOffset;
+        modeOffset *= offsetDecay;
+        return output;
+    }
+
+    Float4 process (Float4 u) noexcept
+    {
+        constexpr float cA = HalfBandStage::coefficientA;
+        constexpr float cB = HalfBandStage::coefficientB;
+
+        const Float4 a1Sample = (u - up1A) * cA + up1Input;
+        const Float4 a2Sample = (u - up1B) * cB + up1Input;
+        up1A = a1Sample;
+        up1B = a2Sample;
+        up1Input = u;
+
+        const Float4 b1 = (a1Sample - up2A) * cA + up2Input;
+        const Float4 b2 = (a1Sample - up2B) * cB + up2Input;
+        up2A = (a2Sample - b1) * cA + a1Sample;
+        up2B = (a2Sample - b2) * cB + a1Sample;
+        up2Input = a2Sample;
+
+        const Float4 f1 = tick (b1);
+        const Float4 f2 = tick (b2);
+        const Float4 f3 = tick (up2A);
+        const Float4 f4 = tick (up2B);
+
+        const Float4 firstA = down1InputA + (f2 - down1A) * cA;
+        const Float4 firstB = down1InputB + (f1 - down1B) * cB;
+        const Float4 c1 = (firstA + firstB) * 0.5f;
+        down1A = f2 + (f4 - firstA) * cA;
+        down1B = f1 + (f3 - firstB) * cB;
+        const Float4 c2 = (down1A + down1B) * 0.5f;
+        down1InputA = f4;
+        down1InputB = f3;
+
+        down2A = down2InputA + (c2 - down2A) * cA;
+        down2B = down2InputB + (c1 - down2B) * cB;
+        down2InputA = c2;
+        down2InputB = c1;
+        return (down2A + down2B) * 0.5f;
+    }
+};
+} // namespace
+
+void TapFilterGroup::add (TapFilter& filter, float* left, float* right) noexcept
+{
+    jassert (numFilters < maxFilters && filter.canRunInGroup());
+    filters[(size_t)numFilters] = &filter;
+    buffers[0][(size_t)numFilters] = left;
+    buffers[1][(size_t)numFilters] = right;
+    ++numFilters;
+}
+
+void TapFilterGroup::process (int count) noexcept
+{
+    if (numFilters == 0)
+        return;
+
+    // Unused lanes repeat the first filter and are never written back.
+    for (int lane = numFilters; lane < maxFilters; ++lane)
+    {
+        filters[(size_t)lane] = filters[0];
+        buffers[0][(size_t)lane] = buffers[0][0];
+        buffers[1][(size_t)lane] = buffers[1][0];
+    }
+
+    processChannel (0, count);
+    processChannel (1, count);
+    numFilters = 0;
+}
+
+void TapFilterGroup::processChannel (int channel, int count) noexcept
+{
+    const int a = channel * 2; // the channel's branch-A (or duplicated) lane in a TapFilter vector
+    const int b = a + 1;
+    ChannelLanes lanes;
+
+    for (int t = 0; t < maxFilters; ++t)
+    {
+        const TapFilter& f = *filters[(size_t)t];
+        const StateVariableFilter& svf = f.svf;
+        lanes.up1Input[t] = f.up1.lastInput[a];
+        lanes.up1A[t] = f.up1.output[a];
+        lanes.up1B[t] = f.up1.output[b];
+        lanes.up2Input[t] = f.up2.lastInput[a];
+        lanes.up2A[t] = f.up2.output[a];
+        lanes.up2B[t] = f.up2.output[b];
+        lanes.down1InputA[t] = f.down1.lastInput[a];
+        lanes.down1InputB[t] = f.down1.lastInput[b];
+        lanes.down1A[t] = f.down1.output[a];
+        lanes.down1B[t] = f.down1.output[b];
+        lanes.down2InputA[t] = f.down2.lastInput[a];
+        lanes.down2InputB[t] = f.down2.lastInput[b];
+        lanes.down2A[t] = f.down2.output[a];
+        lanes.down2B[t] = f.down2.output[b];
+        lanes.integrator1[t] = svf.integrator1[a];
+        lanes.integrator2[t] = svf.integrator2[a];
+        lanes.lastOutput[t] = svf.lastOutput[a];
+        lanes.modeOffset[t] = svf.modeOffset[a];
+        lanes.g[t] = svf.g;
+        lanes.gPlusK[t] = svf.g + svf.k;
+        lanes.a1[t] = svf.a1;
+        lanes.offsetDecay[t] = svf.offsetDecay;
+        lanes.isHighPass[t] = svf.mode == StateVariableFilter::highPass ? -1 : 0;
+        lanes.isBandPass[t] = svf.mode == StateVariableFilter::bandPass ? -1 : 0;
+    }
+
+    auto& rows = buffers[channel];
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        Float4 s0 = load (rows[0] + i), s1 = load (rows[1] + i), s2 = load (rows[2] + i), s3 = load (rows[3] + i);
+        transpose (s0, s1, s2, s3);
+        s0 = lanes.process (s0);
+        s1 = lanes.process (s1);
+        s2 = lanes.process (s2);
+        s3 = lanes.process (s3);
+        transpose (s0, s1, s2, s3);
+        const Float4 results[] = {s0, s1, s2, s3};
+
+        for (int t = 0; t < numFilters; ++t)
+            store (rows[(size_t)t] + i, results[t]);
+    }
+
+    for (; i < count; ++i)
+    {
+        const Float4 y = lanes.process (Float4{rows[0][i], rows[1][i], rows[2][i], rows[3][i]});
+
+        for (int t = 0; t < numFilters; ++t)
+            rows[(size_t)t][i] = y[t];
+    }
+
+    // Lanes that a TapFilter duplicates (its pair layout) get the same value twice.
+    for (int t = 0; t < numFilters; ++t)
+    {
+        TapFilter& f = *filters[(size_t)t];
+        StateVariableFilter& svf = f.svf;
+        f.up1.lastInput[a] = f.up1.lastInput[b] = lanes.up1Input[t];
+        f.up1.output[a] = lanes.up1A[t];
+        f.up1.output[b] = lanes.up1B[t];
+        f.up2.lastInput[a] = f.up2.lastInput[b] = lanes.up2Input[t];
+        f.up2.output[a] = lanes.up2A[t];
+        f.up2.output[b] = lanes.up2B[t];
+        f.down1.lastInput[a] = lanes.down1InputA[t];
+        f.down1.lastInput[b] = lanes.down1InputB[t];
+        f.down1.output[a] = lanes.down1A[t];
+        f.down1.output[b] = lanes.down1B[t];
+        f.down2.lastInput[a] = lanes.down2InputA[t];
+        f.down2.lastInput[b] = lanes.down2InputB[t];
+        f.down2.output[a] = lanes.down2A[t];
+        f.down2.output[b] = lanes.down2B[t];
+        svf.integrator1[a] = svf.integrator1[b] = lanes.integrator1[t];
+        svf.integrator2[a] = svf.integrator2[b] = lanes.integrator2[t];
+        svf.lastOutput[a] = svf.lastOutput[b] = lanes.lastOutput[t];
+        svf.modeOffset[a] = svf.modeOffset[b] = lanes.modeOffset[t];
+    }
+}
