@@ -72,6 +72,15 @@ public:
         }
     }
 
+    /** The same as check and tick for each pair of samples in turn.
+
+        A mark overwrites its channel's state and restarts the elapsed time, so only the samples from the
+        earlier of the two channels' last marks onward need to be stepped one by one. A channel without a
+        mark in the block that is inactive with its envelope below the threshold stays so whatever the
+        other channel does, so it is left as it is.
+    */
+    void checkAndTick (const float* left, const float* right, int count) noexcept;
+
     bool isActive() const noexcept { return activeLeft || activeRight; }
     bool isLeftActive() const noexcept { return activeLeft; }
     bool isRightActive() const noexcept { return activeRight; }

@@ -260,7 +260,6 @@ void BrixolanPreDelayCore::processSettledUpToFilter (
 
 void BrixolanPreDelayCore::processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept
 {
-    auto detector = activity;
     float peakL = peakLeft;
     float peakR = peakRight;
     const float meterDecay = context->meterDecayFloat;
@@ -272,15 +271,13 @@ void BrixolanPreDelayCore::processSettledAfterFilter (float* outLeft, float* out
     {
         const float left = outLeft[i] * panLeft;
         const float right = outRight[i] * panRight;
-        detector.check (left, right);
-        detector.tick();
         peakL = std::max (std::abs (left), peakL) * meterDecay;
         peakR = std::max (std::abs (right), peakR) * meterDecay;
         outLeft[i] = left;
         outRight[i] = right;
     }
 
-    activity = detector;
+    activity.checkAndTick (outLeft, outRight, count);
     peakLeft = peakL;
     peakRight = peakR;
 }
