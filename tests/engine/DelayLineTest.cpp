@@ -7,6 +7,7 @@
 #include "engine/ValueSmoother.h"
 
 #include <cmath>
+#include <vector>
 
 TEST (EngineLevelTable, LooksUpMeterPositions)
 {
@@ -133,6 +134,88 @@ TEST (EngineActivityDetector, HoldsThenReleasesAfterEnvelopeDecay)
     for (int i = 0; i < 200; ++i)
         detector.tick();
     EXPECT_FALSE (detector.isActive());
+}
+
+TEST (EngineActivityDetector, BlockStepEqualsSampleBySampleSteps)
+{
+    enum Signal
+    {
+        quiet,
+        loud,
+        firstSampleOnly,
+        firstThirdOnly,
+        lastSampleOnly
+    };
+
+    struct Block
+    {
+        int count;
+        Signal left, right;
+        int repeat;
+    };
+
+    struct Scenario
+    {
+        const char* name;
+        double holdTime;
+        std::vector<Block> blocks;
+    };
+
+    const std::vector<Scenario> scenarios{
+        {"one channel stops while the other plays", 0.0, {{1000, loud, loud, 1}, {1000, loud, quiet, 32}}},
+        {"a channel wakes at the start of a busy block",
+         0.0,
+         {{1000, loud, loud, 1}, {1000, loud, quiet, 30}, {1000, loud, firstSampleOnly, 2}, {1000, quiet, quiet, 30}}},
+        {"marks early in the block, hold running out inside it",
+         0.1,
+         {{4000, firstThirdOnly, loud, 1}, {4000, quiet, firstThirdOnly, 12}, {4000, lastSampleOnly, quiet, 9}}},
+        {"long hold", 2.0, {{3000, loud, firstSampleOnly, 3}, {3000, quiet, quiet, 60}}},
+        {"empty blocks", 0.0, {{0, quiet, quiet, 3}, {5, lastSampleOnly, loud, 1}, {0, loud, loud, 2}}},
+    };
+
+    auto fill = [] (Signal signal, int count)
+    {
+        std::vector<float> samples ((size_t)count, 1.0e-6f); // below the threshold
+        for (int i = 0; i < count; ++i)
+        {
+            const bool on = signal == loud || (signal == firstSampleOnly && i == 0)
+                            || (signal == firstThirdOnly && i < count / 3)
+                            || (signal == lastSampleOnly && i == count - 1);
+            if (on)
+                samples[(size_t)i] = (i & 1) ? 0.5f : -0.5f;
+        }
+        return samples;
+    };
+
+    SampleRateContext context;
+
+    for (const auto& scenario : scenarios)
+    {
+        SCOPED_TRACE (scenario.name);
+        ActivityDetector byBlock (&context), bySample (&context);
+        byBlock.setHoldTime (scenario.holdTime);
+        bySample.setHoldTime (scenario.holdTime);
+        int blockNumber = 0;
+
+        for (const auto& block : scenario.blocks)
+        {
+            for (int r = 0; r < block.repeat; ++r, ++blockNumber)
+            {
+                const auto left = fill (block.left, block.count);
+                const auto right = fill (block.right, block.count);
+                byBlock.checkAndTick (left.data(), right.data(), block.count);
+
+                for (int i = 0; i < block.count; ++i)
+                {
+                    bySample.check (left[(size_t)i], right[(size_t)i]);
+                    bySample.tick();
+                }
+
+                ASSERT_EQ (byBlock.isLeftActive(), bySample.isLeftActive()) << blockNumber;
+                ASSERT_EQ (byBlock.isRightActive(), bySample.isRightActive()) << blockNumber;
+            }
+        }
+    }
 }
 
 TEST (EngineInterpolationTable, WindowedSincPolyphaseLayout)
