@@ -162,7 +162,8 @@ TEST (EngineActivityDetector, BlockStepEqualsSampleBySampleSteps)
     };
 
     const std::vector<Scenario> scenarios{
-        {"one channel stops while the other plays", 0.0, {{1000, loud, loud, 1}, {1000, loud, quiet, 32}}},
+        {"the right channel stops while the left plays", 0.0, {{1000, loud, loud, 1}, {1000, loud, quiet, 32}}},
+        {"the left channel stops while the right plays", 0.0, {{1000, loud, loud, 1}, {1000, quiet, loud, 32}}},
         {"a channel wakes at the start of a busy block",
          0.0,
          {{1000, loud, loud, 1}, {1000, loud, quiet, 30}, {1000, loud, firstSampleOnly, 2}, {1000, quiet, quiet, 30}}},
