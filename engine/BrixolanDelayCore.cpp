@@ -177,7 +177,35 @@ void BrixolanDelayCore::process (const float* inLeft,
     // feedback source) is needed.
     const bool feedbackClosed = controls.getCurrent (1) == 0.0f && controls.getTarget (1) == 0.0f;
 
-    switch ((quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0))
+    const int pathIndex = (quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0);
+
+    if (isActiveStateSettled())
+    {
+        if (const int chunkLength = getSettledChunkLength(); chunkLength > 0)
+        {
+            switch (pathIndex)
+            {
+                case normal * 2:
+                    return processSettled<normal, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+                case normal * 2 + 1:
+                    return processSettled<normal, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+                case high * 2:
+                    return processSettled<high, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+                case high * 2 + 1:
+                    return processSettled<high, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+                case ultra * 2:
+                    return processSettled<ultra, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+                case ultra * 2 + 1:
+                    return processSettled<ultra, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+                case draft * 2 + 1:
+                    return processSettled<draft, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+                default:
+                    return processSettled<draft, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            }
+        }
+    }
+
+    switch (pathIndex)
     {
         case normal * 2:
             processActive<normal, true> (inLeft, inRight, outLeft, outRight, count);
@@ -204,6 +232,146 @@ void BrixolanDelayCore::process (const float* inLeft,
             processActive<draft, true> (inLeft, inRight, outLeft, outRight, count);
             break;
     }
+}
+
+bool BrixolanDelayCore::isActiveStateSettled() const noexcept
+{
+    return isSilentStateSettled(); // the same smoothers; the control targets are set before either check
+}
+
+namespace
+{
+constexpr int kernelLength (int readQuality) noexcept
+{
+    return readQuality == BrixolanDelayCore::normal ? 8
+                                                    : (readQuality == BrixolanDelayCore::high
+                                                           ? 16
+                                                           : (readQuality == BrixolanDelayCore::ultra ? 32 : 2));
+}
+
+/** Longest piece of a block processed in passes; its reads are kept on the stack. */
+constexpr int maxChunkLength = 256;
+} // namespace
+
+int BrixolanDelayCore::getSettledChunkLength() const noexcept
+{
+    const double limit = (double)maxSamples;
+    const double delayLeft = std::max (0.0, std::min (delaySmoother2.getCurrent (0), limit));
+    const double delayRight = std::max (0.0, std::min (delaySmoother2.getCurrent (1), limit));
+    const int taps = kernelLength (quality >= draft && quality <= ultra ? quality : draft);
+    const double offset = quality >= draft && quality <= ultra ? readOffset : -1.0;
+
+    // Sample j of a piece reads the window [w - delay - offset, w - delay - offset + taps - 1] around its write
+    // position w. Reading every window before writing the piece gives the same values as long as no window
+    // reaches a position the piece writes up to that sample: the newest read stays behind the piece's first
+    // write, and the oldest does not wrap around the ring onto the newest writes.
+    const double shortest = std::min (delayLeft, delayRight) + offset;
+    const double longest = std::max (delayLeft, delayRight) + offset;
+
+    if (longest > limit - 2.0)
+        return 0;
+
+    const int length = std::min ((int)shortest - taps - 1, maxChunkLength);
+    return length >= 16 ? length : 0;
+}
+
+template <int readQuality, bool withFeedback>
+void BrixolanDelayCore::processSettled (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength)
+{
+    const int ringEnd = maxSamples;
+    const double limit = (double)ringEnd;
+    const double offset = readOffset;
+    const double delayLeft = std::max (0.0, std::min (delaySmoother2.getCurrent (0), limit));
+    const double delayRight = std::max (0.0, std::min (delaySmoother2.getCurrent (1), limit));
+    const float inputGain = controls.getCurrent (0);
+    const float gain = controls.getCurrent (1);
+    const bool direct = directOutput;
+    const float* kernel = readQuality == normal ? table8 : (readQuality == high ? table16 : table32);
+    float* leftBuffer = bufferLeft.data();
+    float* rightBuffer = bufferRight.data();
+    float lastL = lastLeft;
+    float lastR = lastRight;
+    int index = writeIndex;
+
+    auto next = [ringEnd] (int i) noexcept { return i < ringEnd + guardSize - 1 ? i + 1 : guardSize; };
+
+    auto read = [&] (const float* buffer, int at, double delay) noexcept
+    {
+        double position = (double)at - delay - offset;
+
+        if (position < 0.0)
+            position += limit;
+
+        if constexpr (readQuality == normal || readQuality == high || readQuality == ultra)
+            return readSinc<kernelLength (readQuality)> (buffer, kernel, position, ringEnd);
+        else
+            return readLinearAt (buffer, position, ringEnd);
+    };
+
+    float readsLeft[maxChunkLength];
+    float readsRight[maxChunkLength];
+
+    for (int start = 0; start < count; start += chunkLength)
+    {
+        const int length = std::min (chunkLength, count - start);
+
+        if constexpr (withFeedback)
+        {
+            for (int j = 0, at = index; j < length; ++j, at = next (at))
+            {
+                readsLeft[j] = read (leftBuffer, at, delayLeft);
+                readsRight[j] = read (rightBuffer, at, delayRight);
+            }
+        }
+
+        for (int j = 0; j < length; ++j)
+        {
+            const int i = start + j;
+            float feedbackLeft = 0.0f, feedbackRight = 0.0f;
+
+            if constexpr (withFeedback)
+            {
+                feedbackLeft = saturate (gain * lastL);
+                feedbackRight = saturate (gain * lastR);
+                lastL = readsLeft[j];
+                lastR = readsRight[j];
+            }
+
+            const float wLeft = inLeft[i] * inputGain + feedbackLeft;
+            const float wRight = inRight[i] * inputGain + feedbackRight;
+            leftBuffer[index] = wLeft;
+            rightBuffer[index] = wRight;
+
+            if (index >= ringEnd)
+            {
+                leftBuffer[index - ringEnd] = wLeft;
+                rightBuffer[index - ringEnd] = wRight;
+            }
+
+            outLeft[i] = direct ? wLeft : feedbackLeft;
+            outRight[i] = direct ? wRight : feedbackRight;
+            index = next (index);
+        }
+    }
+
+    if constexpr (!withFeedback)
+    {
+        // Without feedback only the last sample's read is kept: the next block's feedback source.
+        if (count > 0)
+        {
+            const int last = index == guardSize ? ringEnd + guardSize - 1 : index - 1;
+            lastL = read (leftBuffer, last, delayLeft);
+            lastR = read (rightBuffer, last, delayRight);
+        }
+    }
+
+    lastLeft = lastL;
+    lastRight = lastR;
+    writeIndex = index;
+    outputPeakLeft = findPeak (outLeft, count);
+    outputPeakRight = findPeak (outRight, count);
+    activity.checkAndTick (outLeft, outRight, count);
 }
 
 template <int readQuality, bool withFeedback>

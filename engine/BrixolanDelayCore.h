@@ -75,7 +75,17 @@ private:
     template <int readQuality, bool withFeedback>
     void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
 
+    template <int readQuality, bool withFeedback>
+    void processSettled (
+        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength);
+
     bool isSilentStateSettled() const noexcept;
+    bool isActiveStateSettled() const noexcept;
+
+    /** Samples whose reads can all be done before any of them is written, at the settled delays; 0 when the
+        delays are too short (or too close to the line's length) for that to pay.
+    */
+    int getSettledChunkLength() const noexcept;
 
     void tickDelaySmoothers() noexcept
     {

@@ -442,7 +442,8 @@ TEST_F (CoreFixture, OutputDoesNotDependOnHostBlockSize)
 
 // The delay glides of a fresh start settle after about two seconds; from then on a line processes its blocks
 // in passes instead of sample by sample. Blocks of different sizes make that switch at different samples, so
-// the two ways of processing meet here and must agree bit for bit, as must taps filtered in groups.
+// the two ways of processing meet here and must agree bit for bit, as must taps filtered in groups. The short
+// grid puts the first taps' repeats closer than a block, so their passes come in short pieces.
 TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
 {
     applyBusySound();
@@ -450,24 +451,28 @@ TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
     set (tapFilterType + 6, "Off");
     makeNoise (180000, 9);
 
-    std::vector<float> referenceLeft, referenceRight;
-
-    for (int blockSize : {4096, 61})
+    for (double gridTime : {0.01, 0.0015})
     {
-        SCOPED_TRACE (blockSize);
-        rebuild (0.01);
-        prepare (4096);
-        process (blockSize);
+        SCOPED_TRACE (gridTime);
+        std::vector<float> referenceLeft, referenceRight;
 
-        if (referenceLeft.empty())
+        for (int blockSize : {4096, 61})
         {
-            referenceLeft = outLeft;
-            referenceRight = outRight;
-            continue;
-        }
+            SCOPED_TRACE (blockSize);
+            rebuild (gridTime);
+            prepare (4096);
+            process (blockSize);
 
-        ASSERT_EQ (outLeft, referenceLeft);
-        ASSERT_EQ (outRight, referenceRight);
+            if (referenceLeft.empty())
+            {
+                referenceLeft = outLeft;
+                referenceRight = outRight;
+                continue;
+            }
+
+            ASSERT_EQ (outLeft, referenceLeft);
+            ASSERT_EQ (outRight, referenceRight);
+        }
     }
 }
 
