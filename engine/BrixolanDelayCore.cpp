@@ -1,6 +1,6 @@
 #include "engine/BrixolanDelayCore.h"
 
-#include "engine/TapFilter.h"
+#include "engine/Saturation.h"
 
 #include <cmath>
 #include <cstring>
@@ -54,8 +54,7 @@ inline float readLinearAt (const float* buffer, double position, int ringEnd) no
     return buffer[index] + (buffer[index + 1] - buffer[index]) * fraction;
 }
 
-/** tanh written as 1 - 2 / (e^2x + 1), which saturates cleanly to +-1 for large arguments. */
-inline float saturate (float x) noexcept { return 1.0f - 2.0f / (std::exp (2.0f * x) + 1.0f); }
+using Saturation::saturate;
 } // namespace
 
 BrixolanDelayCore::BrixolanDelayCore (const InterpolationTable& sinc8,
@@ -309,8 +308,11 @@ void BrixolanDelayCore::processSettled (
             return readLinearAt (buffer, position, ringEnd);
     };
 
-    float readsLeft[maxChunkLength];
-    float readsRight[maxChunkLength];
+    // Per piece: every read first (each sample's read is the next sample's feedback source, so they are kept
+    // one place later, behind the previous piece's last read), then the soft limit of all feedback sources,
+    // four at a time, then the writes.
+    float sourcesLeft[maxChunkLength + 1], sourcesRight[maxChunkLength + 1];
+    float feedbackLeft[maxChunkLength], feedbackRight[maxChunkLength];
 
     for (int start = 0; start < count; start += chunkLength)
     {
@@ -318,28 +320,44 @@ void BrixolanDelayCore::processSettled (
 
         if constexpr (withFeedback)
         {
+            sourcesLeft[0] = lastL;
+            sourcesRight[0] = lastR;
+
             for (int j = 0, at = index; j < length; ++j, at = next (at))
             {
-                readsLeft[j] = read (leftBuffer, at, delayLeft);
-                readsRight[j] = read (rightBuffer, at, delayRight);
+                sourcesLeft[j + 1] = read (leftBuffer, at, delayLeft);
+                sourcesRight[j + 1] = read (rightBuffer, at, delayRight);
+            }
+
+            lastL = sourcesLeft[length];
+            lastR = sourcesRight[length];
+            int j = 0;
+
+            for (; j + 4 <= length; j += 4)
+            {
+                FilterLanes::Float4 left, right;
+                std::memcpy (&left, sourcesLeft + j, sizeof (left));
+                std::memcpy (&right, sourcesRight + j, sizeof (right));
+                left = saturate (gain * left);
+                right = saturate (gain * right);
+                std::memcpy (feedbackLeft + j, &left, sizeof (left));
+                std::memcpy (feedbackRight + j, &right, sizeof (right));
+            }
+
+            for (; j < length; ++j)
+            {
+                feedbackLeft[j] = saturate (gain * sourcesLeft[j]);
+                feedbackRight[j] = saturate (gain * sourcesRight[j]);
             }
         }
 
         for (int j = 0; j < length; ++j)
         {
             const int i = start + j;
-            float feedbackLeft = 0.0f, feedbackRight = 0.0f;
-
-            if constexpr (withFeedback)
-            {
-                feedbackLeft = saturate (gain * lastL);
-                feedbackRight = saturate (gain * lastR);
-                lastL = readsLeft[j];
-                lastR = readsRight[j];
-            }
-
-            const float wLeft = inLeft[i] * inputGain + feedbackLeft;
-            const float wRight = inRight[i] * inputGain + feedbackRight;
+            const float fbLeft = withFeedback ? feedbackLeft[j] : 0.0f;
+            const float fbRight = withFeedback ? feedbackRight[j] : 0.0f;
+            const float wLeft = inLeft[i] * inputGain + fbLeft;
+            const float wRight = inRight[i] * inputGain + fbRight;
             leftBuffer[index] = wLeft;
             rightBuffer[index] = wRight;
 
@@ -349,8 +367,8 @@ void BrixolanDelayCore::processSettled (
                 rightBuffer[index - ringEnd] = wRight;
             }
 
-            outLeft[i] = direct ? wLeft : feedbackLeft;
-            outRight[i] = direct ? wRight : feedbackRight;
+            outLeft[i] = direct ? wLeft : fbLeft;
+            outRight[i] = direct ? wRight : fbRight;
             index = next (index);
         }
     }

@@ -1,50 +1,12 @@
 #pragma once
 
+#include "engine/FilterLanes.h"
 #include "engine/SampleRateContext.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
-
-/** Four single-precision lanes. The filter carries both channels (and both allpass branches) side by side;
-    every lane performs exactly the scalar arithmetic of its channel, so the results are the same as one
-    channel at a time, only computed together.
-*/
-namespace FilterLanes
-{
-using Float4 = float __attribute__ ((vector_size (16)));
-using Int4 = int __attribute__ ((vector_size (16)));
-
-template <int a, int b, int c, int d>
-inline Float4 shuffle (Float4 v) noexcept
-{
-#if defined(__clang__)
-    return __builtin_shufflevector (v, v, a, b, c, d);
-#else
-    return __builtin_shuffle (v, Int4{a, b, c, d});
-#endif
-}
-
-/** Picks lanes from a (0..3) and b (4..7). */
-template <int a, int b, int c, int d>
-inline Float4 shuffle (Float4 x, Float4 y) noexcept
-{
-#if defined(__clang__)
-    return __builtin_shufflevector (x, y, a, b, c, d);
-#else
-    return __builtin_shuffle (x, y, Int4{a, b, c, d});
-#endif
-}
-
-inline Float4 select (Int4 mask, Float4 whenSet, Float4 otherwise) noexcept
-{
-    return (Float4)(((Int4)whenSet & mask) | ((Int4)otherwise & ~mask));
-}
-
-/** A stereo pair in the lane layout used between the stages: {left, left, right, right}. */
-inline Float4 pair (float left, float right) noexcept { return Float4{left, left, right, right}; }
-} // namespace FilterLanes
 
 /** One polyphase allpass half-band stage (two branches of one first-order allpass section each) for a stereo
     pair, used both to double and to halve the rate around the tap filter. Lanes: {A left, B left, A right,
