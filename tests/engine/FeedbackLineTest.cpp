@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/BrixolanDelayCore.h"
+#include "engine/Saturation.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -203,4 +205,39 @@ TEST_F (FeedbackLineFixture, QualityIndexSelectsReadOffset)
     line.setQuality (7); // out of range: keeps the offset, reads linearly
     EXPECT_EQ (line.getReadOffset(), 14.0);
     EXPECT_EQ (line.getQuality(), 7);
+}
+
+TEST (EngineSaturation, ExponentialWithinTwoUlpsAndLanesMatchSingleValues)
+{
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> argument (-87.0f, 88.0f);
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float x = i < 4 ? std::array<float, 4>{0.0f, -87.0f, 88.0f, 1.0e-7f}[(size_t)i] : argument (random);
+        const float y = Saturation::exponential (FilterLanes::Float4{x, 0.0f, 1.0f, -1.0f})[0];
+        const double exact = std::exp ((double)x);
+        const double ulp = std::nextafter ((float)exact, INFINITY) - (float)exact;
+        ASSERT_LE (std::abs ((double)y - exact), 2.0 * ulp) << x;
+
+        // Each lane computes alone: the same value in any lane, next to any neighbours.
+        const float lanes[] = {x, -x, 0.5f * x, 2.0f};
+        const auto vector = Saturation::saturate (FilterLanes::Float4{lanes[0], lanes[1], lanes[2], lanes[3]});
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_EQ (vector[lane], Saturation::saturate (lanes[lane])) << x;
+    }
+
+    struct Case
+    {
+        float x, expected, tolerance;
+    };
+
+    for (const Case& c : {Case{0.0f, 0.0f, 0.0f},
+                          Case{1.2f, std::tanh (1.2f), 2e-7f},
+                          Case{-0.3f, std::tanh (-0.3f), 2e-7f},
+                          Case{20.0f, 1.0f, 0.0f},
+                          Case{-20.0f, -1.0f, 0.0f},
+                          Case{1.0e30f, 1.0f, 0.0f},
+                          Case{-1.0e30f, -1.0f, 0.0f}})
+        EXPECT_NEAR (Saturation::saturate (c.x), c.expected, c.tolerance) << c.x;
 }
