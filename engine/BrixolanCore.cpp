@@ -300,12 +300,7 @@ void BrixolanCore::processChunk (
 
         // Taps are independent of each other, so a tap may finish after later taps have started.
         if (positionLine.isAwaitingFilter())
-        {
             groupedTaps[(size_t)filterGroup.size() - 1] = tap;
-
-            if (filterGroup.isFull())
-                finishGroupedTaps (count);
-        }
 
         // Both lines silent: the work buffers hold zeros at least up to count.
         const bool silent = !bypassed && feedbackLine.getOutputPeakLeft() == 0.0f

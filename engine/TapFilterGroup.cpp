@@ -44,6 +44,11 @@ struct ChannelLanes
     Float4 g, gPlusK, a1, offsetDecay;
     Int4 isHighPass, isBandPass;
 
+    /** response: the lanes' common response (low-, band- or high-pass), or 0 when each lane picks its own.
+        Without offset every lane's mode-change correction is zero, and subtracting or decaying it changes
+        nothing.
+    */
+    template <int response, bool withOffset>
     Float4 tick (Float4 x) noexcept
     {
         const Float4 hp = (x - (gPlusK * integrator1 + integrator2)) * a1;
@@ -51,13 +56,32 @@ struct ChannelLanes
         const Float4 lp = integrator2 + g * bp;
         integrator1 = g * hp + bp;
         integrator2 = g * bp + lp;
-        const Float4 y = FilterLanes::select (isHighPass, hp, FilterLanes::select (isBandPass, bp, lp));
-        lastOutput = y;
-        const Float4 output = y - modeOffset;
-        modeOffset *= offsetDecay;
-        return output;
+        Float4 y;
+
+        if constexpr (response == StateVariableFilter::lowPass)
+            y = lp;
+        else if constexpr (response == StateVariableFilter::bandPass)
+            y = bp;
+        else if constexpr (response == StateVariableFilter::highPass)
+            y = hp;
+        else
+            y = FilterLanes::select (isHighPass, hp, FilterLanes::select (isBandPass, bp, lp));
+
+        if constexpr (withOffset)
+        {
+            lastOutput = y;
+            const Float4 output = y - modeOffset;
+            modeOffset *= offsetDecay;
+            return output;
+        }
+        else
+        {
+            lastOutput = y;
+            return y;
+        }
     }
 
+    template <int response, bool withOffset>
     Float4 process (Float4 u) noexcept
     {
         constexpr float cA = HalfBandStage::coefficientA;
@@ -75,10 +99,10 @@ struct ChannelLanes
         up2B = (a2Sample - b2) * cB + a1Sample;
         up2Input = a2Sample;
 
-        const Float4 f1 = tick (b1);
-        const Float4 f2 = tick (b2);
-        const Float4 f3 = tick (up2A);
-        const Float4 f4 = tick (up2B);
+        const Float4 f1 = tick<response, withOffset> (b1);
+        const Float4 f2 = tick<response, withOffset> (b2);
+        const Float4 f3 = tick<response, withOffset> (up2A);
+        const Float4 f4 = tick<response, withOffset> (up2B);
 
         const Float4 firstA = down1InputA + (f2 - down1A) * cA;
         const Float4 firstB = down1InputB + (f1 - down1B) * cB;
@@ -98,43 +122,133 @@ struct ChannelLanes
 };
 } // namespace
 
+namespace
+{
+/** The response a filter computes: its mode when that is band- or high-pass, low-pass otherwise. */
+int responseOf (int mode) noexcept
+{
+    return mode == StateVariableFilter::highPass || mode == StateVariableFilter::bandPass ? mode
+                                                                                          : StateVariableFilter::lowPass;
+}
+} // namespace
+
 void TapFilterGroup::add (TapFilter& filter, float* left, float* right) noexcept
 {
     jassert (numFilters < maxFilters && filter.canRunInGroup());
-    filters[(size_t)numFilters] = &filter;
-    buffers[0][(size_t)numFilters] = left;
-    buffers[1][(size_t)numFilters] = right;
-    ++numFilters;
+    auto& entry = entries[(size_t)numFilters++];
+    entry.filter = &filter;
+    entry.buffers[0] = left;
+    entry.buffers[1] = right;
+    entry.response = responseOf (filter.getMode());
 }
 
 void TapFilterGroup::process (int count) noexcept
 {
-    if (numFilters == 0)
-        return;
+    // Full groups of one response first; what is left is grouped as it comes.
+    std::array<const Entry*, maxFilters> rest{};
+    int numRest = 0;
 
-    // Unused lanes repeat the first filter and are never written back.
-    for (int lane = numFilters; lane < maxFilters; ++lane)
+    for (int response = StateVariableFilter::lowPass; response <= StateVariableFilter::highPass; ++response)
     {
-        filters[(size_t)lane] = filters[0];
-        buffers[0][(size_t)lane] = buffers[0][0];
-        buffers[1][(size_t)lane] = buffers[1][0];
+        std::array<const Entry*, maxFilters> same{};
+        int numSame = 0;
+
+        for (int i = 0; i < numFilters; ++i)
+            if (entries[(size_t)i].response == response)
+                same[(size_t)numSame++] = &entries[(size_t)i];
+
+        int i = 0;
+
+        for (; i + lanes <= numSame; i += lanes)
+            processLanes (same.data() + i, lanes, count);
+
+        for (; i < numSame; ++i)
+            rest[(size_t)numRest++] = same[(size_t)i];
     }
 
-    processChannel (0, count);
-    processChannel (1, count);
+    for (int i = 0; i < numRest; i += lanes)
+        processLanes (rest.data() + i, std::min (lanes, numRest - i), count);
+
     numFilters = 0;
 }
 
-void TapFilterGroup::processChannel (int channel, int count) noexcept
+void TapFilterGroup::processLanes (const Entry* const* group, int size, int count) noexcept
+{
+    if (size == 1)
+    {
+        // One filter alone fills its own lanes with both channels.
+        TapFilter filter = *group[0]->filter;
+        float* left = group[0]->buffers[0];
+        float* right = group[0]->buffers[1];
+
+        for (int i = 0; i < count; ++i)
+            filter.processPair (left[i], right[i]);
+
+        *group[0]->filter = filter;
+        return;
+    }
+
+    int response = group[0]->response;
+    bool withOffset = false;
+
+    for (int t = 0; t < size; ++t)
+    {
+        if (group[t]->response != response)
+            response = 0;
+
+        const StateVariableFilter& svf = group[t]->filter->svf;
+
+        for (int lane = 0; lane < 4; ++lane)
+            withOffset = withOffset || svf.modeOffset[lane] != 0.0f;
+    }
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        switch (response * 2 + (withOffset ? 1 : 0))
+        {
+            case StateVariableFilter::lowPass * 2:
+                processChannel<StateVariableFilter::lowPass, false> (group, size, channel, count);
+                break;
+            case StateVariableFilter::bandPass * 2:
+                processChannel<StateVariableFilter::bandPass, false> (group, size, channel, count);
+                break;
+            case StateVariableFilter::highPass * 2:
+                processChannel<StateVariableFilter::highPass, false> (group, size, channel, count);
+                break;
+            case 0:
+                processChannel<0, false> (group, size, channel, count);
+                break;
+            case StateVariableFilter::lowPass * 2 + 1:
+                processChannel<StateVariableFilter::lowPass, true> (group, size, channel, count);
+                break;
+            case StateVariableFilter::bandPass * 2 + 1:
+                processChannel<StateVariableFilter::bandPass, true> (group, size, channel, count);
+                break;
+            case StateVariableFilter::highPass * 2 + 1:
+                processChannel<StateVariableFilter::highPass, true> (group, size, channel, count);
+                break;
+            default:
+                processChannel<0, true> (group, size, channel, count);
+                break;
+        }
+    }
+}
+
+template <int response, bool withOffset>
+void TapFilterGroup::processChannel (const Entry* const* group, int size, int channel, int count) noexcept
 {
     const int a = channel * 2; // the channel's branch-A (or duplicated) lane in a TapFilter vector
     const int b = a + 1;
     ChannelLanes lanes;
+    std::array<float*, 4> rows{};
 
-    for (int t = 0; t < maxFilters; ++t)
+    // Unused lanes repeat the first filter and are never written back.
+    for (int t = 0; t < 4; ++t)
     {
-        const TapFilter& f = *filters[(size_t)t];
+        const Entry& entry = *group[t < size ? t : 0];
+        const TapFilter& f = *entry.filter;
         const StateVariableFilter& svf = f.svf;
+        rows[(size_t)t] = entry.buffers[channel];
         lanes.up1Input[t] = f.up1.lastInput[a];
         lanes.up1A[t] = f.up1.output[a];
         lanes.up1B[t] = f.up1.output[b];
@@ -161,36 +275,35 @@ void TapFilterGroup::processChannel (int channel, int count) noexcept
         lanes.isBandPass[t] = svf.mode == StateVariableFilter::bandPass ? -1 : 0;
     }
 
-    auto& rows = buffers[channel];
     int i = 0;
 
     for (; i + 4 <= count; i += 4)
     {
         Float4 s0 = load (rows[0] + i), s1 = load (rows[1] + i), s2 = load (rows[2] + i), s3 = load (rows[3] + i);
         transpose (s0, s1, s2, s3);
-        s0 = lanes.process (s0);
-        s1 = lanes.process (s1);
-        s2 = lanes.process (s2);
-        s3 = lanes.process (s3);
+        s0 = lanes.process<response, withOffset> (s0);
+        s1 = lanes.process<response, withOffset> (s1);
+        s2 = lanes.process<response, withOffset> (s2);
+        s3 = lanes.process<response, withOffset> (s3);
         transpose (s0, s1, s2, s3);
         const Float4 results[] = {s0, s1, s2, s3};
 
-        for (int t = 0; t < numFilters; ++t)
+        for (int t = 0; t < size; ++t)
             store (rows[(size_t)t] + i, results[t]);
     }
 
     for (; i < count; ++i)
     {
-        const Float4 y = lanes.process (Float4{rows[0][i], rows[1][i], rows[2][i], rows[3][i]});
+        const Float4 y = lanes.process<response, withOffset> (Float4{rows[0][i], rows[1][i], rows[2][i], rows[3][i]});
 
-        for (int t = 0; t < numFilters; ++t)
+        for (int t = 0; t < size; ++t)
             rows[(size_t)t][i] = y[t];
     }
 
     // Lanes that a TapFilter duplicates (its pair layout) get the same value twice.
-    for (int t = 0; t < numFilters; ++t)
+    for (int t = 0; t < size; ++t)
     {
-        TapFilter& f = *filters[(size_t)t];
+        TapFilter& f = *group[t]->filter;
         StateVariableFilter& svf = f.svf;
         f.up1.lastInput[a] = f.up1.lastInput[b] = lanes.up1Input[t];
         f.up1.output[a] = lanes.up1A[t];
