@@ -291,7 +291,6 @@ void BrixolanDelayCore::processSettled (
     float* rightBuffer = bufferRight.data();
     float lastL = lastLeft;
     float lastR = lastRight;
-    int index = writeIndex;
 
     auto next = [ringEnd] (int i) noexcept { return i < ringEnd + guardSize - 1 ? i + 1 : guardSize; };
 
@@ -313,6 +312,7 @@ void BrixolanDelayCore::processSettled (
     // four at a time, then the writes.
     float sourcesLeft[maxChunkLength + 1], sourcesRight[maxChunkLength + 1];
     float feedbackLeft[maxChunkLength], feedbackRight[maxChunkLength];
+    static constexpr float zeros[maxChunkLength] = {};
 
     for (int start = 0; start < count; start += chunkLength)
     {
@@ -323,7 +323,7 @@ void BrixolanDelayCore::processSettled (
             sourcesLeft[0] = lastL;
             sourcesRight[0] = lastR;
 
-            for (int j = 0, at = index; j < length; ++j, at = next (at))
+            for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
             {
                 sourcesLeft[j + 1] = read (leftBuffer, at, delayLeft);
                 sourcesRight[j + 1] = read (rightBuffer, at, delayRight);
@@ -351,26 +351,26 @@ void BrixolanDelayCore::processSettled (
             }
         }
 
+        // The line writes what it outputs when its direct output is on; otherwise the written samples are
+        // kept aside for the ring.
+        const float* fbLeft = withFeedback ? feedbackLeft : zeros;
+        const float* fbRight = withFeedback ? feedbackRight : zeros;
+        float* writtenLeft = direct ? outLeft + start : feedbackLeft;
+        float* writtenRight = direct ? outRight + start : feedbackRight;
+
+        if (!direct)
+        {
+            std::copy (fbLeft, fbLeft + length, outLeft + start);
+            std::copy (fbRight, fbRight + length, outRight + start);
+        }
+
         for (int j = 0; j < length; ++j)
         {
-            const int i = start + j;
-            const float fbLeft = withFeedback ? feedbackLeft[j] : 0.0f;
-            const float fbRight = withFeedback ? feedbackRight[j] : 0.0f;
-            const float wLeft = inLeft[i] * inputGain + fbLeft;
-            const float wRight = inRight[i] * inputGain + fbRight;
-            leftBuffer[index] = wLeft;
-            rightBuffer[index] = wRight;
-
-            if (index >= ringEnd)
-            {
-                leftBuffer[index - ringEnd] = wLeft;
-                rightBuffer[index - ringEnd] = wRight;
-            }
-
-            outLeft[i] = direct ? wLeft : fbLeft;
-            outRight[i] = direct ? wRight : fbRight;
-            index = next (index);
+            writtenLeft[j] = inLeft[start + j] * inputGain + fbLeft[j];
+            writtenRight[j] = inRight[start + j] * inputGain + fbRight[j];
         }
+
+        writeBlock (writtenLeft, writtenRight, length);
     }
 
     if constexpr (!withFeedback)
@@ -378,7 +378,7 @@ void BrixolanDelayCore::processSettled (
         // Without feedback only the last sample's read is kept: the next block's feedback source.
         if (count > 0)
         {
-            const int last = index == guardSize ? ringEnd + guardSize - 1 : index - 1;
+            const int last = writeIndex == guardSize ? ringEnd + guardSize - 1 : writeIndex - 1;
             lastL = read (leftBuffer, last, delayLeft);
             lastR = read (rightBuffer, last, delayRight);
         }
@@ -386,7 +386,6 @@ void BrixolanDelayCore::processSettled (
 
     lastLeft = lastL;
     lastRight = lastR;
-    writeIndex = index;
     outputPeakLeft = findPeak (outLeft, count);
     outputPeakRight = findPeak (outRight, count);
     activity.checkAndTick (outLeft, outRight, count);

@@ -62,6 +62,35 @@ protected:
         }
     }
 
+    /** count pairs written and advanced over, as write and advance would one at a time, in contiguous runs. */
+    void writeBlock (const float* left, const float* right, int count) noexcept
+    {
+        const int end = maxSamples + guardSize; // one past the ring's last position
+
+        while (count > 0)
+        {
+            const int run = std::min (count, end - writeIndex);
+            std::copy (left, left + run, bufferLeft.data() + writeIndex);
+            std::copy (right, right + run, bufferRight.data() + writeIndex);
+
+            // The part of the run in the ring's last guardSize positions also goes to their copy.
+            const int copyFrom = std::max (writeIndex, maxSamples);
+            const int copyCount = writeIndex + run - copyFrom;
+
+            if (copyCount > 0)
+            {
+                const int skip = copyFrom - writeIndex;
+                std::copy (left + skip, left + skip + copyCount, bufferLeft.data() + copyFrom - maxSamples);
+                std::copy (right + skip, right + skip + copyCount, bufferRight.data() + copyFrom - maxSamples);
+            }
+
+            writeIndex = writeIndex + run == end ? guardSize : writeIndex + run;
+            left += run;
+            right += run;
+            count -= run;
+        }
+    }
+
     /** count writes of silence. Once the ring holds nothing but zeros only the write position moves. */
     void writeZeros (int count) noexcept
     {

@@ -151,12 +151,7 @@ void BrixolanPreDelayCore::process (const float* inLeft,
         }
         else
         {
-            for (int i = 0; i < count; ++i)
-            {
-                write (inLeft[i], inRight[i]);
-                advance();
-            }
-
+            writeBlock (inLeft, inRight, count);
             markRingWritten();
         }
 
@@ -238,6 +233,25 @@ void BrixolanPreDelayCore::processSettledUpToFilter (
     const float gain = controls.getCurrent (2) * controls.getCurrent (0);
     float* leftBuffer = bufferLeft.data();
     float* rightBuffer = bufferRight.data();
+
+    // A read touches the sample just written and older ones; only a delay within a block of the line's whole
+    // length would reach round to samples the block writes later. Short of that the whole block can be
+    // written first.
+    if (std::max (delayLeft, delayRight) < (double)(ringEnd - count - 2))
+    {
+        // Input and output may be the same buffers: the input is in the ring before any output is stored.
+        writeBlock (inLeft, inRight, count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            outLeft[i] = readAt (leftBuffer, index, ringEnd, delayLeft) * gain;
+            outRight[i] = readAt (rightBuffer, index, ringEnd, delayRight) * gain;
+            index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
+        }
+
+        jassert (index == writeIndex);
+        return;
+    }
 
     for (int i = 0; i < count; ++i)
     {
