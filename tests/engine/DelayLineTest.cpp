@@ -7,6 +7,8 @@
 #include "engine/ValueSmoother.h"
 
 #include <cmath>
+#include <random>
+#include <vector>
 #include <vector>
 
 TEST (EngineLevelTable, LooksUpMeterPositions)
@@ -59,6 +61,51 @@ TEST (EngineDelayLine, SpreadLengthensOneChannel)
     EXPECT_DOUBLE_EQ (line.getDelaySamplesRight(), (double)line.getMaxSamples());
     line.setDelayTime (std::nan (""));
     EXPECT_DOUBLE_EQ (line.getDelaySamplesLeft(), 0.0);
+}
+
+namespace
+{
+/** Opens the ring's writes to the test. */
+struct WritableLine : public BrixolanDelayLine
+{
+    using BrixolanDelayLine::BrixolanDelayLine;
+    using BrixolanDelayLine::advance;
+    using BrixolanDelayLine::write;
+    using BrixolanDelayLine::writeBlock;
+};
+} // namespace
+
+TEST (EngineDelayLine, BlockWritesEqualSampleWritesAcrossTheRingEndAndItsCopy)
+{
+    SampleRateContext context;
+    WritableLine byBlock (&context), bySample (&context);
+    byBlock.setMaxDelay (0.002f); // 88 samples: blocks run across the end again and again
+    bySample.setMaxDelay (0.002f);
+    float value = 0.0f;
+
+    for (int count : {0, 1, 31, 32, 33, 87, 88, 89, 200, 5, 64, 1, 300, 17})
+    {
+        std::vector<float> left, right;
+        for (int i = 0; i < count; ++i)
+        {
+            left.push_back (value += 1.0f);
+            right.push_back (-value);
+        }
+
+        byBlock.writeBlock (left.data(), right.data(), count);
+        for (int i = 0; i < count; ++i)
+        {
+            bySample.write (left[(size_t)i], right[(size_t)i]);
+            bySample.advance();
+        }
+
+        ASSERT_EQ (byBlock.getWriteIndex(), bySample.getWriteIndex()) << count;
+        for (int i = 0; i < byBlock.getSize(); ++i)
+        {
+            ASSERT_EQ (byBlock.getBufferLeft()[i], bySample.getBufferLeft()[i]) << count << " " << i;
+            ASSERT_EQ (byBlock.getBufferRight()[i], bySample.getBufferRight()[i]) << count << " " << i;
+        }
+    }
 }
 
 TEST (EngineDelayLine, SizesFollowMaximumDelayAndRate)
