@@ -43,6 +43,41 @@ inline float readSinc (const float* buffer, const float* coefficients, double po
     return dotProduct<taps> (coefficients + phase * taps, buffer + index);
 }
 
+/** The same read for both channels at one position (no stereo spread): the kernel phase is loaded once. Each
+    channel's lanes add in the same order as in dotProduct, so the results equal two single reads.
+*/
+template <int taps>
+inline void readSincPair (const float* left,
+                          const float* right,
+                          const float* coefficients,
+                          double position,
+                          int ringEnd,
+                          float& resultLeft,
+                          float& resultRight) noexcept
+{
+    int index = (int)position;
+    const int phase = (int)((position - index) * InterpolationTable::phases);
+
+    if (index > ringEnd + BrixolanDelayLine::guardSize - taps)
+        index -= ringEnd;
+
+    const float* kernel = coefficients + phase * taps;
+    FilterLanes::Float4 lanesLeft{}, lanesRight{};
+
+    for (int j = 0; j < taps; j += 4)
+    {
+        FilterLanes::Float4 c, x, y;
+        std::memcpy (&c, kernel + j, sizeof (c));
+        std::memcpy (&x, left + index + j, sizeof (x));
+        std::memcpy (&y, right + index + j, sizeof (y));
+        lanesLeft += c * x;
+        lanesRight += c * y;
+    }
+
+    resultLeft = (lanesLeft[0] + lanesLeft[1]) + (lanesLeft[2] + lanesLeft[3]);
+    resultRight = (lanesRight[0] + lanesRight[1]) + (lanesRight[2] + lanesRight[3]);
+}
+
 inline float readLinearAt (const float* buffer, double position, int ringEnd) noexcept
 {
     int index = (int)position;
@@ -294,18 +329,22 @@ void BrixolanDelayCore::processSettled (
 
     auto next = [ringEnd] (int i) noexcept { return i < ringEnd + guardSize - 1 ? i + 1 : guardSize; };
 
+    auto positionOf = [&] (int at, double delay) noexcept
+    {
+        const double position = (double)at - delay - offset;
+        return position < 0.0 ? position + limit : position;
+    };
+
     auto read = [&] (const float* buffer, int at, double delay) noexcept
     {
-        double position = (double)at - delay - offset;
-
-        if (position < 0.0)
-            position += limit;
-
         if constexpr (readQuality == normal || readQuality == high || readQuality == ultra)
-            return readSinc<kernelLength (readQuality)> (buffer, kernel, position, ringEnd);
+            return readSinc<kernelLength (readQuality)> (buffer, kernel, positionOf (at, delay), ringEnd);
         else
-            return readLinearAt (buffer, position, ringEnd);
+            return readLinearAt (buffer, positionOf (at, delay), ringEnd);
     };
+
+    constexpr bool sinc = readQuality == normal || readQuality == high || readQuality == ultra;
+    const bool samePosition = sinc && delayLeft == delayRight;
 
     // Per piece: every read first (each sample's read is the next sample's feedback source, so they are kept
     // one place later, behind the previous piece's last read), then the soft limit of all feedback sources,
@@ -323,10 +362,24 @@ void BrixolanDelayCore::processSettled (
             sourcesLeft[0] = lastL;
             sourcesRight[0] = lastR;
 
-            for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
+            if (samePosition)
             {
-                sourcesLeft[j + 1] = read (leftBuffer, at, delayLeft);
-                sourcesRight[j + 1] = read (rightBuffer, at, delayRight);
+                for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
+                    readSincPair<kernelLength (sinc ? readQuality : normal)> (leftBuffer,
+                                                                              rightBuffer,
+                                                                              kernel,
+                                                                              positionOf (at, delayLeft),
+                                                                              ringEnd,
+                                                                              sourcesLeft[j + 1],
+                                                                              sourcesRight[j + 1]);
+            }
+            else
+            {
+                for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
+                {
+                    sourcesLeft[j + 1] = read (leftBuffer, at, delayLeft);
+                    sourcesRight[j + 1] = read (rightBuffer, at, delayRight);
+                }
             }
 
             lastL = sourcesLeft[length];
