@@ -241,15 +241,8 @@ void BrixolanPreDelayCore::processSettledUpToFilter (
     {
         // Input and output may be the same buffers: the input is in the ring before any output is stored.
         writeBlock (inLeft, inRight, count);
-
-        for (int i = 0; i < count; ++i)
-        {
-            outLeft[i] = readAt (leftBuffer, index, ringEnd, delayLeft) * gain;
-            outRight[i] = readAt (rightBuffer, index, ringEnd, delayRight) * gain;
-            index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
-        }
-
-        jassert (index == writeIndex);
+        readSettled (leftBuffer, index, delayLeft, gain, outLeft, count);
+        readSettled (rightBuffer, index, delayRight, gain, outRight, count);
         return;
     }
 
@@ -270,6 +263,45 @@ void BrixolanPreDelayCore::processSettledUpToFilter (
     }
 
     writeIndex = index;
+}
+
+void BrixolanPreDelayCore::readSettled (
+    const float* buffer, int index, double delay, float gain, float* out, int count) const noexcept
+{
+    const int ringEnd = maxSamples;
+    delay = std::min (delay, (double)ringEnd);
+
+    for (int i = 0; i < count;)
+    {
+        // A run ends where the write position wraps round the ring.
+        const int length = std::min (count - i, ringEnd + guardSize - index);
+        const double first = (double)index - delay;
+        const double last = (double)(index + length - 1) - delay;
+        int firstExponent = 0, lastExponent = 0;
+        std::frexp (first, &firstExponent);
+        std::frexp (last, &lastExponent);
+
+        // index - delay is rounded to the spacing of its binade, and whole numbers lie on that spacing, so
+        // within one binade every position of the run has the same fraction and the read index moves on by
+        // one per sample: the run is a plain interpolation at a fixed fraction.
+        if (first >= 1.0 && first != (double)index && firstExponent == lastExponent)
+        {
+            const int readIndex = (int)first;
+            const float fraction = (float)(first - readIndex);
+            const float* from = buffer + readIndex;
+
+            for (int k = 0; k < length; ++k)
+                out[i + k] = (from[k] + (from[k + 1] - from[k]) * fraction) * gain;
+        }
+        else
+        {
+            for (int k = 0; k < length; ++k)
+                out[i + k] = readAt (buffer, index + k, ringEnd, delay) * gain;
+        }
+
+        i += length;
+        index = index + length == ringEnd + guardSize ? guardSize : index + length;
+    }
 }
 
 void BrixolanPreDelayCore::processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept

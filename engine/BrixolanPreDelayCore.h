@@ -102,6 +102,11 @@ private:
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
     void processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept;
 
+    /** count reads at a settled delay from the write position index on, times gain, after the block has been
+        written; the same values as readAt sample by sample.
+    */
+    void readSettled (const float* buffer, int index, double delay, float gain, float* out, int count) const noexcept;
+
     template <bool filtering>
     void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
     bool isSilentStateSettled() const noexcept;

@@ -447,3 +447,65 @@ TEST_F (PositionLineFixture, OutputOffSilencesAfterTheGlide)
     run (256, 1.0f, 1.0f);
     EXPECT_LT (line.getPeakLeft(), peak);
 }
+
+TEST (EnginePositionLine, BlockReadsEqualTheInterpolationOfEachSample)
+{
+    // At 32768 Hz the delay in samples is exactly the one set. Its fraction puts index - delay at a float tie
+    // for positions from 512 on and just short of it below: the read's fraction depends on the position's
+    // binade, and a block that runs across those binades must follow.
+    SampleRateContext context;
+    context.setSampleRate (32768.0);
+    BrixolanPreDelayCore line (&context);
+    line.setMaxDelay (0.5f);
+    const double delay = 300.25 + std::ldexp (1.0, -25) + std::ldexp (1.0, -44);
+    line.setDelayTime (delay / 32768.0);
+    ASSERT_EQ (line.getDelaySamplesLeft(), delay);
+    line.setVolume (1.0f);
+    line.setOutputSwitch (1.0f);
+    line.setPan (0.5f);
+    std::vector<float> zeros (16, 0.0f);
+    line.process (zeros.data(), zeros.data(), zeros.data(), zeros.data(), 16, false);
+    line.reset (false);
+
+    // The ring written and read one sample at a time, as the line is defined.
+    const int ringEnd = line.getMaxSamples();
+    const int guard = BrixolanDelayLine::guardSize;
+    std::vector<float> ring ((size_t)(ringEnd + guard), 0.0f);
+    int index = line.getWriteIndex();
+
+    std::mt19937 random (31);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (int blockSize : {368, 4096, 1000, 4096, 777, 4096, 4096, 2000}) // the second starts below 512
+    {
+        std::vector<float> left ((size_t)blockSize), right ((size_t)blockSize);
+        std::vector<float> expected ((size_t)blockSize);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            left[(size_t)i] = right[(size_t)i] = noise (random);
+            ring[(size_t)index] = left[(size_t)i];
+            if (index >= ringEnd)
+                ring[(size_t)(index - ringEnd)] = left[(size_t)i];
+
+            double position = (double)index - delay;
+            if (position == (double)index)
+                expected[(size_t)i] = ring[(size_t)index];
+            else
+            {
+                if (position < 1.0)
+                    position += ringEnd;
+                const int readIndex = (int)position;
+                const float fraction = (float)(position - readIndex);
+                expected[(size_t)i] =
+                    ring[(size_t)readIndex] + (ring[(size_t)readIndex + 1] - ring[(size_t)readIndex]) * fraction;
+            }
+
+            index = index < ringEnd + guard - 1 ? index + 1 : guard;
+        }
+
+        line.process (left.data(), right.data(), left.data(), right.data(), blockSize, false);
+        ASSERT_EQ (left, expected) << blockSize;
+        ASSERT_EQ (right, expected) << blockSize;
+    }
+}
