@@ -202,53 +202,38 @@ void TapFilterGroup::processLanes (const Entry* const* group, int size, int coun
             withOffset = withOffset || svf.modeOffset[lane] != 0.0f;
     }
 
-    for (int channel = 0; channel < 2; ++channel)
+    switch (response * 2 + (withOffset ? 1 : 0))
     {
-        switch (response * 2 + (withOffset ? 1 : 0))
-        {
-            case StateVariableFilter::lowPass * 2:
-                processChannel<StateVariableFilter::lowPass, false> (group, size, channel, count);
-                break;
-            case StateVariableFilter::bandPass * 2:
-                processChannel<StateVariableFilter::bandPass, false> (group, size, channel, count);
-                break;
-            case StateVariableFilter::highPass * 2:
-                processChannel<StateVariableFilter::highPass, false> (group, size, channel, count);
-                break;
-            case 0:
-                processChannel<0, false> (group, size, channel, count);
-                break;
-            case StateVariableFilter::lowPass * 2 + 1:
-                processChannel<StateVariableFilter::lowPass, true> (group, size, channel, count);
-                break;
-            case StateVariableFilter::bandPass * 2 + 1:
-                processChannel<StateVariableFilter::bandPass, true> (group, size, channel, count);
-                break;
-            case StateVariableFilter::highPass * 2 + 1:
-                processChannel<StateVariableFilter::highPass, true> (group, size, channel, count);
-                break;
-            default:
-                processChannel<0, true> (group, size, channel, count);
-                break;
-        }
+        case StateVariableFilter::lowPass * 2:
+            return processChannels<StateVariableFilter::lowPass, false> (group, size, count);
+        case StateVariableFilter::bandPass * 2:
+            return processChannels<StateVariableFilter::bandPass, false> (group, size, count);
+        case StateVariableFilter::highPass * 2:
+            return processChannels<StateVariableFilter::highPass, false> (group, size, count);
+        case 0:
+            return processChannels<0, false> (group, size, count);
+        case StateVariableFilter::lowPass * 2 + 1:
+            return processChannels<StateVariableFilter::lowPass, true> (group, size, count);
+        case StateVariableFilter::bandPass * 2 + 1:
+            return processChannels<StateVariableFilter::bandPass, true> (group, size, count);
+        case StateVariableFilter::highPass * 2 + 1:
+            return processChannels<StateVariableFilter::highPass, true> (group, size, count);
+        default:
+            return processChannels<0, true> (group, size, count);
     }
 }
 
-template <int response, bool withOffset>
-void TapFilterGroup::processChannel (const Entry* const* group, int size, int channel, int count) noexcept
+/** Lanes t of one channel's state from the filter of group entry t; unused lanes repeat the first filter. */
+template <typename Lanes>
+void TapFilterGroup::loadLanes (Lanes& lanes, const Entry* const* group, int size, int channel) noexcept
 {
     const int a = channel * 2; // the channel's branch-A (or duplicated) lane in a TapFilter vector
     const int b = a + 1;
-    ChannelLanes lanes;
-    std::array<float*, 4> rows{};
 
-    // Unused lanes repeat the first filter and are never written back.
     for (int t = 0; t < 4; ++t)
     {
-        const Entry& entry = *group[t < size ? t : 0];
-        const TapFilter& f = *entry.filter;
+        const TapFilter& f = *group[t < size ? t : 0]->filter;
         const StateVariableFilter& svf = f.svf;
-        rows[(size_t)t] = entry.buffers[channel];
         lanes.up1Input[t] = f.up1.lastInput[a];
         lanes.up1A[t] = f.up1.output[a];
         lanes.up1B[t] = f.up1.output[b];
@@ -274,33 +259,15 @@ void TapFilterGroup::processChannel (const Entry* const* group, int size, int ch
         lanes.isHighPass[t] = svf.mode == StateVariableFilter::highPass ? -1 : 0;
         lanes.isBandPass[t] = svf.mode == StateVariableFilter::bandPass ? -1 : 0;
     }
+}
 
-    int i = 0;
+/** Writes the state back; lanes that a TapFilter duplicates (its pair layout) get the same value twice. */
+template <typename Lanes>
+void TapFilterGroup::storeLanes (const Lanes& lanes, const Entry* const* group, int size, int channel) noexcept
+{
+    const int a = channel * 2;
+    const int b = a + 1;
 
-    for (; i + 4 <= count; i += 4)
-    {
-        Float4 s0 = load (rows[0] + i), s1 = load (rows[1] + i), s2 = load (rows[2] + i), s3 = load (rows[3] + i);
-        transpose (s0, s1, s2, s3);
-        s0 = lanes.process<response, withOffset> (s0);
-        s1 = lanes.process<response, withOffset> (s1);
-        s2 = lanes.process<response, withOffset> (s2);
-        s3 = lanes.process<response, withOffset> (s3);
-        transpose (s0, s1, s2, s3);
-        const Float4 results[] = {s0, s1, s2, s3};
-
-        for (int t = 0; t < size; ++t)
-            store (rows[(size_t)t] + i, results[t]);
-    }
-
-    for (; i < count; ++i)
-    {
-        const Float4 y = lanes.process<response, withOffset> (Float4{rows[0][i], rows[1][i], rows[2][i], rows[3][i]});
-
-        for (int t = 0; t < size; ++t)
-            rows[(size_t)t][i] = y[t];
-    }
-
-    // Lanes that a TapFilter duplicates (its pair layout) get the same value twice.
     for (int t = 0; t < size; ++t)
     {
         TapFilter& f = *group[t]->filter;
@@ -324,4 +291,68 @@ void TapFilterGroup::processChannel (const Entry* const* group, int size, int ch
         svf.lastOutput[a] = svf.lastOutput[b] = lanes.lastOutput[t];
         svf.modeOffset[a] = svf.modeOffset[b] = lanes.modeOffset[t];
     }
+}
+
+template <int response, bool withOffset>
+void TapFilterGroup::processChannels (const Entry* const* group, int size, int count) noexcept
+{
+    // Both channels advance together: each filter tick waits for the one before it, so two independent
+    // chains keep the processor busy while either one waits.
+    ChannelLanes left, right;
+    loadLanes (left, group, size, 0);
+    loadLanes (right, group, size, 1);
+    std::array<float*, 4> leftRows{}, rightRows{};
+
+    for (int t = 0; t < 4; ++t)
+    {
+        leftRows[(size_t)t] = group[t < size ? t : 0]->buffers[0];
+        rightRows[(size_t)t] = group[t < size ? t : 0]->buffers[1];
+    }
+
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        Float4 l0 = load (leftRows[0] + i), l1 = load (leftRows[1] + i), l2 = load (leftRows[2] + i),
+               l3 = load (leftRows[3] + i);
+        Float4 r0 = load (rightRows[0] + i), r1 = load (rightRows[1] + i), r2 = load (rightRows[2] + i),
+               r3 = load (rightRows[3] + i);
+        transpose (l0, l1, l2, l3);
+        transpose (r0, r1, r2, r3);
+        l0 = left.process<response, withOffset> (l0);
+        r0 = right.process<response, withOffset> (r0);
+        l1 = left.process<response, withOffset> (l1);
+        r1 = right.process<response, withOffset> (r1);
+        l2 = left.process<response, withOffset> (l2);
+        r2 = right.process<response, withOffset> (r2);
+        l3 = left.process<response, withOffset> (l3);
+        r3 = right.process<response, withOffset> (r3);
+        transpose (l0, l1, l2, l3);
+        transpose (r0, r1, r2, r3);
+        const Float4 leftResults[] = {l0, l1, l2, l3};
+        const Float4 rightResults[] = {r0, r1, r2, r3};
+
+        for (int t = 0; t < size; ++t)
+        {
+            store (leftRows[(size_t)t] + i, leftResults[t]);
+            store (rightRows[(size_t)t] + i, rightResults[t]);
+        }
+    }
+
+    for (; i < count; ++i)
+    {
+        const Float4 l = left.process<response, withOffset> (
+            Float4{leftRows[0][i], leftRows[1][i], leftRows[2][i], leftRows[3][i]});
+        const Float4 r = right.process<response, withOffset> (
+            Float4{rightRows[0][i], rightRows[1][i], rightRows[2][i], rightRows[3][i]});
+
+        for (int t = 0; t < size; ++t)
+        {
+            leftRows[(size_t)t][i] = l[t];
+            rightRows[(size_t)t][i] = r[t];
+        }
+    }
+
+    storeLanes (left, group, size, 0);
+    storeLanes (right, group, size, 1);
 }

@@ -29,6 +29,8 @@ public:
     void process (int count) noexcept;
 
 private:
+public:
+    /** A filter and the buffers it filters, with the response it computes. */
     struct Entry
     {
         TapFilter* filter = nullptr;
@@ -36,10 +38,17 @@ private:
         int response = 0;
     };
 
+private:
     void processLanes (const Entry* const* group, int size, int count) noexcept;
 
     template <int response, bool withOffset>
-    static void processChannel (const Entry* const* group, int size, int channel, int count) noexcept;
+    static void processChannels (const Entry* const* group, int size, int count) noexcept;
+
+    template <typename Lanes>
+    static void loadLanes (Lanes& lanes, const Entry* const* group, int size, int channel) noexcept;
+
+    template <typename Lanes>
+    static void storeLanes (const Lanes& lanes, const Entry* const* group, int size, int channel) noexcept;
 
     std::array<Entry, maxFilters> entries;
     int numFilters = 0;
