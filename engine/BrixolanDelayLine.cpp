@@ -34,8 +34,14 @@ float findPeak (const float* samples, int count) noexcept
 
 void BrixolanDelayLine::reset (bool sampleRateChanged)
 {
-    std::fill (bufferLeft.begin(), bufferLeft.end(), 0.0f);
-    std::fill (bufferRight.begin(), bufferRight.end(), 0.0f);
+    // A ring whose last maxSamples writes were zeros holds nothing else (its copied positions included), so
+    // the lines of a silent or new instance need not be swept again: they are long.
+    if (zeroRun < maxSamples)
+    {
+        std::fill (bufferLeft.begin(), bufferLeft.end(), 0.0f);
+        std::fill (bufferRight.begin(), bufferRight.end(), 0.0f);
+    }
+
     writeIndex = guardSize;
 
     if (sampleRateChanged)

@@ -4,6 +4,7 @@
 #include "engine/TapFilter.h"
 #include "engine/TapFilterGroup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -508,4 +509,41 @@ TEST (EnginePositionLine, BlockReadsEqualTheInterpolationOfEachSample)
         ASSERT_EQ (left, expected) << blockSize;
         ASSERT_EQ (right, expected) << blockSize;
     }
+}
+
+TEST (EnginePositionLine, ResetForgetsEverythingInTheRing)
+{
+    // Two lines hear different noise, longer than their ring, and are reset; the same impulse afterwards must
+    // come out the same. A reset that kept any of the noise would let it through where the delay reaches
+    // round the ring.
+    SampleRateContext context;
+    std::vector<float> responses[2];
+
+    for (unsigned seed : {1u, 2u})
+    {
+        BrixolanPreDelayCore line (&context);
+        line.setMaxDelay (0.01f);
+        line.setDelayTime (0.004);
+        line.setVolume (1.0f);
+        line.setOutputSwitch (1.0f);
+        line.setPan (0.5f);
+
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        std::vector<float> left (2000), right (2000);
+        for (size_t i = 0; i < left.size(); ++i)
+            left[i] = right[i] = noise (random);
+
+        line.process (left.data(), right.data(), left.data(), right.data(), (int)left.size(), false);
+        line.reset (false);
+
+        std::vector<float> impulse (1500, 0.0f);
+        impulse[0] = 1.0f;
+        auto impulseRight = impulse;
+        line.process (impulse.data(), impulseRight.data(), impulse.data(), impulseRight.data(), 1500, false);
+        responses[seed - 1] = impulse;
+    }
+
+    EXPECT_NE (std::count (responses[0].begin(), responses[0].end(), 0.0f), (long)responses[0].size());
+    EXPECT_EQ (responses[0], responses[1]);
 }
