@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace
 {
@@ -43,41 +44,6 @@ inline float readSinc (const float* buffer, const float* coefficients, double po
     return dotProduct<taps> (coefficients + phase * taps, buffer + index);
 }
 
-/** The same read for both channels at one position (no stereo spread): the kernel phase is loaded once. Each
-    channel's lanes add in the same order as in dotProduct, so the results equal two single reads.
-*/
-template <int taps>
-inline void readSincPair (const float* left,
-                          const float* right,
-                          const float* coefficients,
-                          double position,
-                          int ringEnd,
-                          float& resultLeft,
-                          float& resultRight) noexcept
-{
-    int index = (int)position;
-    const int phase = (int)((position - index) * InterpolationTable::phases);
-
-    if (index > ringEnd + BrixolanDelayLine::guardSize - taps)
-        index -= ringEnd;
-
-    const float* kernel = coefficients + phase * taps;
-    FilterLanes::Float4 lanesLeft{}, lanesRight{};
-
-    for (int j = 0; j < taps; j += 4)
-    {
-        FilterLanes::Float4 c, x, y;
-        std::memcpy (&c, kernel + j, sizeof (c));
-        std::memcpy (&x, left + index + j, sizeof (x));
-        std::memcpy (&y, right + index + j, sizeof (y));
-        lanesLeft += c * x;
-        lanesRight += c * y;
-    }
-
-    resultLeft = (lanesLeft[0] + lanesLeft[1]) + (lanesLeft[2] + lanesLeft[3]);
-    resultRight = (lanesRight[0] + lanesRight[1]) + (lanesRight[2] + lanesRight[3]);
-}
-
 inline float readLinearAt (const float* buffer, double position, int ringEnd) noexcept
 {
     int index = (int)position;
@@ -87,6 +53,82 @@ inline float readLinearAt (const float* buffer, double position, int ringEnd) no
         index -= ringEnd;
 
     return buffer[index] + (buffer[index + 1] - buffer[index]) * fraction;
+}
+
+int binadeOf (double x) noexcept
+{
+    int exponent = 0;
+    std::frexp (x, &exponent);
+    return exponent;
+}
+
+/** count windowed-sinc reads at a settled delay for the write positions at, at + 1 ... (which must not wrap),
+    with the same results as readSinc at each position.
+
+    A position is (at - delay) - offset, each difference rounded to the spacing of its binade. Whole numbers
+    lie on that spacing, so while both differences stay within one binade every read of a run has the same
+    fraction, hence the same kernel phase, and starts one sample after the one before: the phase is loaded
+    once and the reads become plain dot products. Runs that cross a binade or wrap round the ring's start are
+    read one position at a time.
+*/
+template <int taps>
+void readSincRun (const float* buffer,
+                  const float* coefficients,
+                  int at,
+                  double delay,
+                  double offset,
+                  int ringEnd,
+                  float* out,
+                  int count) noexcept
+{
+    const double limit = (double)ringEnd;
+    int k = 0;
+
+    while (k < count)
+    {
+        const int last = count - 1;
+        const double firstStep = (double)(at + k) - delay;
+        const double lastStep = (double)(at + last) - delay;
+        const double first = firstStep - offset;
+        const double final = lastStep - offset;
+
+        if (first < 0.0 || binadeOf (firstStep) != binadeOf (lastStep) || binadeOf (first) != binadeOf (final))
+        {
+            for (const int end = std::min (count, k + 16); k < end; ++k)
+            {
+                const double position = (double)(at + k) - delay - offset;
+                out[k] = readSinc<taps> (buffer, coefficients, position < 0.0 ? position + limit : position, ringEnd);
+            }
+
+            continue;
+        }
+
+        const int index = (int)first;
+        const int phase = (int)((first - index) * InterpolationTable::phases);
+        FilterLanes::Float4 kernel[(size_t) taps / 4];
+        std::memcpy (kernel, coefficients + phase * taps, sizeof (kernel));
+
+        for (int j = 0; k + j < count; ++j)
+        {
+            int start = index + j;
+
+            if (start > ringEnd + BrixolanDelayLine::guardSize - taps)
+                start -= ringEnd;
+
+            FilterLanes::Float4 lanes{};
+
+            for (int t = 0; t < taps / 4; ++t)
+            {
+                FilterLanes::Float4 x;
+                std::memcpy (&x, buffer + start + t * 4, sizeof (x));
+                lanes += kernel[t] * x;
+            }
+
+            out[k + j] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+        }
+
+        k = count;
+    }
 }
 
 using Saturation::saturate;
@@ -344,7 +386,6 @@ void BrixolanDelayCore::processSettled (
     };
 
     constexpr bool sinc = readQuality == normal || readQuality == high || readQuality == ultra;
-    const bool samePosition = sinc && delayLeft == delayRight;
 
     // Per piece: every read first (each sample's read is the next sample's feedback source, so they are kept
     // one place later, behind the previous piece's last read), then the soft limit of all feedback sources,
@@ -362,16 +403,18 @@ void BrixolanDelayCore::processSettled (
             sourcesLeft[0] = lastL;
             sourcesRight[0] = lastR;
 
-            if (samePosition)
+            if constexpr (sinc)
             {
-                for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
-                    readSincPair<kernelLength (sinc ? readQuality : normal)> (leftBuffer,
-                                                                              rightBuffer,
-                                                                              kernel,
-                                                                              positionOf (at, delayLeft),
-                                                                              ringEnd,
-                                                                              sourcesLeft[j + 1],
-                                                                              sourcesRight[j + 1]);
+                // Reads up to the write position's wrap, then from the ring's start.
+                const int beforeWrap = std::min (length, ringEnd + guardSize - writeIndex);
+                constexpr int taps = kernelLength (sinc ? readQuality : normal);
+
+                for (const auto& [from, first, n] : {std::tuple (writeIndex, 0, beforeWrap),
+                                                     std::tuple ((int)guardSize, beforeWrap, length - beforeWrap)})
+                {
+                    readSincRun<taps> (leftBuffer, kernel, from, delayLeft, offset, ringEnd, sourcesLeft + 1 + first, n);
+                    readSincRun<taps> (rightBuffer, kernel, from, delayRight, offset, ringEnd, sourcesRight + 1 + first, n);
+                }
             }
             else
             {

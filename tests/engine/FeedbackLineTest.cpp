@@ -241,3 +241,76 @@ TEST (EngineSaturation, ExponentialWithinTwoUlpsAndLanesMatchSingleValues)
                           Case{-1.0e30f, -1.0f, 0.0f}})
         EXPECT_NEAR (Saturation::saturate (c.x), c.expected, c.tolerance) << c.x;
 }
+
+TEST (EngineFeedbackLine, BlockReadsEqualTheWindowedSincOfEachSample)
+{
+    // At 32768 Hz the delay in samples is exactly the one set. (position - 14) has the fraction 0.75 - 2^-44
+    // where that is representable (below 512) and rounds to 0.75 above 1024, so the kernel phase changes from
+    // 383 to 384 as the positions pass from one binade to the next; blocks read in runs must follow.
+    SampleRateContext context;
+    context.setSampleRate (32768.0);
+    InterpolationTable table8{8, 0.5}, table16{16, 0.5}, table32{32, 0.5};
+    BrixolanDelayCore line{table8, table16, table32, &context};
+    line.setMaxDelay (0.1f);
+    const double delay = 300.25 + std::ldexp (1.0, -44);
+    line.setDelayTime (delay / 32768.0);
+    ASSERT_EQ (line.getDelaySamplesLeft(), delay);
+    line.setFeedback (0.6f);
+    line.setInputSwitch (1.0f);
+    line.setQuality (BrixolanDelayCore::ultra);
+    // Silence sets the smoothers' targets and a reset jumps onto them; the second stage follows the first, so
+    // this takes two rounds.
+    std::vector<float> zeros (1000, 0.0f);
+    for (int round = 0; round < 2; ++round)
+    {
+        line.process (zeros.data(), zeros.data(), zeros.data(), zeros.data(), (int)zeros.size(), false);
+        line.reset (false);
+    }
+
+    // The line written and read one sample at a time, as it is defined.
+    const int ringEnd = line.getMaxSamples();
+    const int guard = BrixolanDelayLine::guardSize;
+    const float* kernels = table32.getCoefficients();
+    std::vector<float> ring ((size_t)(ringEnd + guard), 0.0f);
+    int index = line.getWriteIndex();
+    float last = 0.0f;
+
+    std::mt19937 random (37);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+
+    for (int block = 0; block < 40; ++block)
+    {
+        const int count = block % 3 == 0 ? 512 : 173 + block;
+        std::vector<float> input ((size_t)count), expected ((size_t)count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            input[(size_t)i] = noise (random);
+            const float written = input[(size_t)i] * 1.0f + Saturation::saturate (line.getFeedbackGain() * last);
+            ring[(size_t)index] = written;
+            if (index >= ringEnd)
+                ring[(size_t)(index - ringEnd)] = written;
+            expected[(size_t)i] = written;
+
+            double position = (double)index - delay - 14.0;
+            if (position < 0.0)
+                position += ringEnd;
+            int start = (int)position;
+            const int phase = (int)((position - start) * InterpolationTable::phases);
+            if (start > ringEnd + guard - 32)
+                start -= ringEnd;
+
+            float lanes[4] = {};
+            for (int t = 0; t < 32; ++t)
+                lanes[t % 4] += kernels[phase * 32 + t] * ring[(size_t)(start + t)];
+            last = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+
+            index = index < ringEnd + guard - 1 ? index + 1 : guard;
+        }
+
+        std::vector<float> left (input), right (input);
+        line.process (left.data(), right.data(), left.data(), right.data(), count, false);
+        ASSERT_EQ (left, expected) << block;
+        ASSERT_EQ (right, expected) << block;
+    }
+}
