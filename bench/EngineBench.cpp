@@ -117,8 +117,12 @@ struct Signal
 
     void processNextBlock (BrixolanCore& core)
     {
-        core.processStereo (
-            left.data() + position, right.data() + position, outLeft.data(), outRight.data(), blockSize, false);
+        core.processStereo (left.data() + position,
+                            right.data() + position,
+                            outLeft.data(),
+                            outRight.data(),
+                            blockSize,
+                            false);
         position = (position + blockSize) % length;
     }
 

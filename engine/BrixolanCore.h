@@ -87,7 +87,7 @@ private:
     std::array<int, numTaps> zeroPrefix{}; // samples known to be zero at the start of each tap's work buffers
     std::vector<float> mixLeft;            // the taps' sum for one block
     std::vector<float> mixRight;
-    TapFilterGroup filterGroup;               // filters of settled taps, run side by side
+    TapFilterGroup filterGroup; // filters of settled taps, run side by side
     std::array<int, TapFilterGroup::maxFilters> groupedTaps{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanCore)

@@ -105,7 +105,7 @@ void readSincRun (const float* buffer,
 
         const int index = (int)first;
         const int phase = (int)((first - index) * InterpolationTable::phases);
-        FilterLanes::Float4 kernel[(size_t) taps / 4];
+        FilterLanes::Float4 kernel[(size_t)taps / 4];
         std::memcpy (kernel, coefficients + phase * taps, sizeof (kernel));
 
         for (int j = 0; k + j < count; ++j)
@@ -319,10 +319,9 @@ namespace
 {
 constexpr int kernelLength (int readQuality) noexcept
 {
-    return readQuality == BrixolanDelayCore::normal ? 8
-                                                    : (readQuality == BrixolanDelayCore::high
-                                                           ? 16
-                                                           : (readQuality == BrixolanDelayCore::ultra ? 32 : 2));
+    return readQuality == BrixolanDelayCore::normal
+               ? 8
+               : (readQuality == BrixolanDelayCore::high ? 16 : (readQuality == BrixolanDelayCore::ultra ? 32 : 2));
 }
 
 /** Longest piece of a block processed in passes; its reads are kept on the stack. */
@@ -412,8 +411,22 @@ void BrixolanDelayCore::processSettled (
                 for (const auto& [from, first, n] : {std::tuple (writeIndex, 0, beforeWrap),
                                                      std::tuple ((int)guardSize, beforeWrap, length - beforeWrap)})
                 {
-                    readSincRun<taps> (leftBuffer, kernel, from, delayLeft, offset, ringEnd, sourcesLeft + 1 + first, n);
-                    readSincRun<taps> (rightBuffer, kernel, from, delayRight, offset, ringEnd, sourcesRight + 1 + first, n);
+                    readSincRun<taps> (leftBuffer,
+                                       kernel,
+                                       from,
+                                       delayLeft,
+                                       offset,
+                                       ringEnd,
+                                       sourcesLeft + 1 + first,
+                                       n);
+                    readSincRun<taps> (rightBuffer,
+                                       kernel,
+                                       from,
+                                       delayRight,
+                                       offset,
+                                       ringEnd,
+                                       sourcesRight + 1 + first,
+                                       n);
                 }
             }
             else

@@ -22,8 +22,8 @@ inline FilterLanes::Float4 exponential (FilterLanes::Float4 y) noexcept
     y = select (y > 88.0f, Float4{} + 88.0f, y);
 
     const Float4 scaled = y * 1.44269504088896341f;
-    const Int4 n = __builtin_convertvector (scaled + select (scaled < 0.0f, Float4{} - 0.5f, Float4{} + 0.5f), Int4);
-    const Float4 fn = __builtin_convertvector (n, Float4);
+    const Int4 n = __builtin_convertvector(scaled + select (scaled < 0.0f, Float4{} - 0.5f, Float4{} + 0.5f), Int4);
+    const Float4 fn = __builtin_convertvector(n, Float4);
     const Float4 r = (y - fn * 0.693359375f) + fn * 2.12194440e-4f;
 
     const Float4 p = ((((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r
@@ -34,7 +34,7 @@ inline FilterLanes::Float4 exponential (FilterLanes::Float4 y) noexcept
                       + r)
                      + 1.0f;
 
-    return p * (Float4) ((n + 127) << 23);
+    return p * (Float4)((n + 127) << 23);
 }
 
 inline FilterLanes::Float4 saturate (FilterLanes::Float4 x) noexcept

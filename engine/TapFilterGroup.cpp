@@ -127,8 +127,9 @@ namespace
 /** The response a filter computes: its mode when that is band- or high-pass, low-pass otherwise. */
 int responseOf (int mode) noexcept
 {
-    return mode == StateVariableFilter::highPass || mode == StateVariableFilter::bandPass ? mode
-                                                                                          : StateVariableFilter::lowPass;
+    return mode == StateVariableFilter::highPass || mode == StateVariableFilter::bandPass
+               ? mode
+               : StateVariableFilter::lowPass;
 }
 } // namespace
 
@@ -225,7 +226,7 @@ void TapFilterGroup::processLanes (const Entry* const* group, int size, int coun
 
 /** Lanes t of one channel's state from the filter of group entry t; unused lanes repeat the first filter. */
 template <typename Lanes>
-void TapFilterGroup::loadLanes (Lanes& lanes, const Entry* const* group, int size, int channel) noexcept
+void TapFilterGroup::loadLanes (Lanes& state, const Entry* const* group, int size, int channel) noexcept
 {
     const int a = channel * 2; // the channel's branch-A (or duplicated) lane in a TapFilter vector
     const int b = a + 1;
@@ -234,36 +235,36 @@ void TapFilterGroup::loadLanes (Lanes& lanes, const Entry* const* group, int siz
     {
         const TapFilter& f = *group[t < size ? t : 0]->filter;
         const StateVariableFilter& svf = f.svf;
-        lanes.up1Input[t] = f.up1.lastInput[a];
-        lanes.up1A[t] = f.up1.output[a];
-        lanes.up1B[t] = f.up1.output[b];
-        lanes.up2Input[t] = f.up2.lastInput[a];
-        lanes.up2A[t] = f.up2.output[a];
-        lanes.up2B[t] = f.up2.output[b];
-        lanes.down1InputA[t] = f.down1.lastInput[a];
-        lanes.down1InputB[t] = f.down1.lastInput[b];
-        lanes.down1A[t] = f.down1.output[a];
-        lanes.down1B[t] = f.down1.output[b];
-        lanes.down2InputA[t] = f.down2.lastInput[a];
-        lanes.down2InputB[t] = f.down2.lastInput[b];
-        lanes.down2A[t] = f.down2.output[a];
-        lanes.down2B[t] = f.down2.output[b];
-        lanes.integrator1[t] = svf.integrator1[a];
-        lanes.integrator2[t] = svf.integrator2[a];
-        lanes.lastOutput[t] = svf.lastOutput[a];
-        lanes.modeOffset[t] = svf.modeOffset[a];
-        lanes.g[t] = svf.g;
-        lanes.gPlusK[t] = svf.g + svf.k;
-        lanes.a1[t] = svf.a1;
-        lanes.offsetDecay[t] = svf.offsetDecay;
-        lanes.isHighPass[t] = svf.mode == StateVariableFilter::highPass ? -1 : 0;
-        lanes.isBandPass[t] = svf.mode == StateVariableFilter::bandPass ? -1 : 0;
+        state.up1Input[t] = f.up1.lastInput[a];
+        state.up1A[t] = f.up1.output[a];
+        state.up1B[t] = f.up1.output[b];
+        state.up2Input[t] = f.up2.lastInput[a];
+        state.up2A[t] = f.up2.output[a];
+        state.up2B[t] = f.up2.output[b];
+        state.down1InputA[t] = f.down1.lastInput[a];
+        state.down1InputB[t] = f.down1.lastInput[b];
+        state.down1A[t] = f.down1.output[a];
+        state.down1B[t] = f.down1.output[b];
+        state.down2InputA[t] = f.down2.lastInput[a];
+        state.down2InputB[t] = f.down2.lastInput[b];
+        state.down2A[t] = f.down2.output[a];
+        state.down2B[t] = f.down2.output[b];
+        state.integrator1[t] = svf.integrator1[a];
+        state.integrator2[t] = svf.integrator2[a];
+        state.lastOutput[t] = svf.lastOutput[a];
+        state.modeOffset[t] = svf.modeOffset[a];
+        state.g[t] = svf.g;
+        state.gPlusK[t] = svf.g + svf.k;
+        state.a1[t] = svf.a1;
+        state.offsetDecay[t] = svf.offsetDecay;
+        state.isHighPass[t] = svf.mode == StateVariableFilter::highPass ? -1 : 0;
+        state.isBandPass[t] = svf.mode == StateVariableFilter::bandPass ? -1 : 0;
     }
 }
 
 /** Writes the state back; lanes that a TapFilter duplicates (its pair layout) get the same value twice. */
 template <typename Lanes>
-void TapFilterGroup::storeLanes (const Lanes& lanes, const Entry* const* group, int size, int channel) noexcept
+void TapFilterGroup::storeLanes (const Lanes& state, const Entry* const* group, int size, int channel) noexcept
 {
     const int a = channel * 2;
     const int b = a + 1;
@@ -272,24 +273,24 @@ void TapFilterGroup::storeLanes (const Lanes& lanes, const Entry* const* group, 
     {
         TapFilter& f = *group[t]->filter;
         StateVariableFilter& svf = f.svf;
-        f.up1.lastInput[a] = f.up1.lastInput[b] = lanes.up1Input[t];
-        f.up1.output[a] = lanes.up1A[t];
-        f.up1.output[b] = lanes.up1B[t];
-        f.up2.lastInput[a] = f.up2.lastInput[b] = lanes.up2Input[t];
-        f.up2.output[a] = lanes.up2A[t];
-        f.up2.output[b] = lanes.up2B[t];
-        f.down1.lastInput[a] = lanes.down1InputA[t];
-        f.down1.lastInput[b] = lanes.down1InputB[t];
-        f.down1.output[a] = lanes.down1A[t];
-        f.down1.output[b] = lanes.down1B[t];
-        f.down2.lastInput[a] = lanes.down2InputA[t];
-        f.down2.lastInput[b] = lanes.down2InputB[t];
-        f.down2.output[a] = lanes.down2A[t];
-        f.down2.output[b] = lanes.down2B[t];
-        svf.integrator1[a] = svf.integrator1[b] = lanes.integrator1[t];
-        svf.integrator2[a] = svf.integrator2[b] = lanes.integrator2[t];
-        svf.lastOutput[a] = svf.lastOutput[b] = lanes.lastOutput[t];
-        svf.modeOffset[a] = svf.modeOffset[b] = lanes.modeOffset[t];
+        f.up1.lastInput[a] = f.up1.lastInput[b] = state.up1Input[t];
+        f.up1.output[a] = state.up1A[t];
+        f.up1.output[b] = state.up1B[t];
+        f.up2.lastInput[a] = f.up2.lastInput[b] = state.up2Input[t];
+        f.up2.output[a] = state.up2A[t];
+        f.up2.output[b] = state.up2B[t];
+        f.down1.lastInput[a] = state.down1InputA[t];
+        f.down1.lastInput[b] = state.down1InputB[t];
+        f.down1.output[a] = state.down1A[t];
+        f.down1.output[b] = state.down1B[t];
+        f.down2.lastInput[a] = state.down2InputA[t];
+        f.down2.lastInput[b] = state.down2InputB[t];
+        f.down2.output[a] = state.down2A[t];
+        f.down2.output[b] = state.down2B[t];
+        svf.integrator1[a] = svf.integrator1[b] = state.integrator1[t];
+        svf.integrator2[a] = svf.integrator2[b] = state.integrator2[t];
+        svf.lastOutput[a] = svf.lastOutput[b] = state.lastOutput[t];
+        svf.modeOffset[a] = svf.modeOffset[b] = state.modeOffset[t];
     }
 }
 
@@ -341,8 +342,8 @@ void TapFilterGroup::processChannels (const Entry* const* group, int size, int c
 
     for (; i < count; ++i)
     {
-        const Float4 l = left.process<response, withOffset> (
-            Float4{leftRows[0][i], leftRows[1][i], leftRows[2][i], leftRows[3][i]});
+        const Float4 l =
+            left.process<response, withOffset> (Float4{leftRows[0][i], leftRows[1][i], leftRows[2][i], leftRows[3][i]});
         const Float4 r = right.process<response, withOffset> (
             Float4{rightRows[0][i], rightRows[1][i], rightRows[2][i], rightRows[3][i]});
 

@@ -45,10 +45,10 @@ private:
     static void processChannels (const Entry* const* group, int size, int count) noexcept;
 
     template <typename Lanes>
-    static void loadLanes (Lanes& lanes, const Entry* const* group, int size, int channel) noexcept;
+    static void loadLanes (Lanes& state, const Entry* const* group, int size, int channel) noexcept;
 
     template <typename Lanes>
-    static void storeLanes (const Lanes& lanes, const Entry* const* group, int size, int channel) noexcept;
+    static void storeLanes (const Lanes& state, const Entry* const* group, int size, int channel) noexcept;
 
     std::array<Entry, maxFilters> entries;
     int numFilters = 0;

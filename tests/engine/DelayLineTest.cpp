@@ -68,8 +68,8 @@ namespace
 /** Opens the ring's writes to the test. */
 struct WritableLine : public BrixolanDelayLine
 {
-    using BrixolanDelayLine::BrixolanDelayLine;
     using BrixolanDelayLine::advance;
+    using BrixolanDelayLine::BrixolanDelayLine;
     using BrixolanDelayLine::write;
     using BrixolanDelayLine::writeBlock;
 };
