@@ -405,12 +405,23 @@ TEST_F (CoreFixture, ProcessingAllocatesNothing)
     prepare (4096);
     process (4096); // sizes the output vectors outside the counted part
 
+    // A fresh start: the delays glide, every line works sample by sample.
     AllocationCounter::arm();
     process (4096);
     process (37);
     process (10000); // more than the work buffers hold: processed in pieces
     process (0);
     process (512, true);
+    EXPECT_EQ (AllocationCounter::disarm(), 0);
+
+    // Settled delays: blocks run in passes and the taps' filters side by side.
+    makeNoise (200000);
+    process (4096);
+    makeNoise (20000);
+    AllocationCounter::arm();
+    process (4096);
+    process (37);
+    process (10000);
     EXPECT_EQ (AllocationCounter::disarm(), 0);
 }
 
