@@ -1,5 +1,5 @@
-// Throughput of the audio engine at 48 kHz in blocks of 512 samples. Each case reports nanoseconds per
-// sample ("ns/sample") and the real-time factor ("xRealTime": seconds of audio per second of processing).
+// Throughput of the audio engine at 48 kHz in blocks of 512 samples. Each case reports the processing time
+// per sample ("time/sample") and the real-time factor ("xRealTime": seconds of audio per second of processing).
 
 #include <benchmark/benchmark.h>
 
@@ -157,8 +157,8 @@ void processEngine (benchmark::State& state, Sound sound)
         timedBlock (*engine.core, signal);
 
     const double samples = (double)state.iterations() * blockSize;
-    state.counters["ns/sample"] =
-        benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/sample"] =
+        benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["xRealTime"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
 }
 } // namespace
