@@ -10,6 +10,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -24,6 +25,7 @@ enum class Sound
 {
     factoryDefault,
     allTapsUltra,
+    allTapsUltraSwept, // as allTapsUltra, with the master filter cutoff automated: every filter glides
     silence
 };
 
@@ -63,7 +65,7 @@ struct Engine
             set (tapOutput + tap, "On");
             set (tapDelay + tap, "x" + juce::String (tap + 1));
 
-            if (sound == Sound::allTapsUltra)
+            if (sound == Sound::allTapsUltra || sound == Sound::allTapsUltraSwept)
             {
                 set (tapVolume + tap, "80");
                 set (tapFeedback + tap, "70");
@@ -82,12 +84,12 @@ struct Engine
         set (muteTap1DirectSignal, "On");
         set (masterFilterCutoff, "892.632");
         set (masterFilterResonance, "21.6");
-        set (masterFilterType, sound == Sound::allTapsUltra ? "LP" : "BP");
+        set (masterFilterType, sound != Sound::factoryDefault ? "LP" : "BP");
         set (shuffle, "0");
-        set (masterFeedback, sound == Sound::allTapsUltra ? "90" : "0");
+        set (masterFeedback, sound != Sound::factoryDefault ? "90" : "0");
         set (fx, "36.4");
         set (outputVolume, "0");
-        set (processingQuality, sound == Sound::allTapsUltra ? "Ultra" : "Normal");
+        set (processingQuality, sound != Sound::factoryDefault ? "Ultra" : "Normal");
 
         core->setMaximumBlockSize (blockSize);
         core->reset (true, true);
@@ -153,8 +155,23 @@ void processEngine (benchmark::State& state, Sound sound)
     for (int i = 0; i < (int)sampleRate * 3 / blockSize; ++i)
         signal.processNextBlock (*engine.core);
 
+    // A host moving the master cutoff once per block along a slow sine, about one sweep in three seconds.
+    auto* cutoff = engine.manager.getParameter (masterFilterCutoff);
+    double phase = 0.0;
+
     for (auto _ : state)
+    {
+        if (sound == Sound::allTapsUltraSwept)
+        {
+            state.PauseTiming();
+            phase += juce::MathConstants<double>::twoPi * blockSize / (3.0 * sampleRate);
+            cutoff->setNormalisedValue ((float)(0.5 + 0.3 * std::sin (phase)), false);
+            engine.core->parameterChanged (*cutoff);
+            state.ResumeTiming();
+        }
+
         timedBlock (*engine.core, signal);
+    }
 
     const double samples = (double)state.iterations() * blockSize;
     state.counters["time/sample"] =
@@ -165,6 +182,7 @@ void processEngine (benchmark::State& state, Sound sound)
 
 BENCHMARK_CAPTURE (processEngine, FactoryDefault, Sound::factoryDefault)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processEngine, AllTapsFeedbackFilteredUltra, Sound::allTapsUltra)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processEngine, AllTapsFilterSweptUltra, Sound::allTapsUltraSwept)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processEngine, Silence, Sound::silence)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
