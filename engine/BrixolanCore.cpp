@@ -61,6 +61,9 @@ void BrixolanCore::sizeWorkBuffers (int blockSize)
 
     mixLeft.assign ((size_t)length, 0.0f);
     mixRight.assign ((size_t)length, 0.0f);
+
+    for (auto& line : positionLines)
+        line->prepareForBlocks (length);
 }
 
 void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)

@@ -173,6 +173,9 @@ void BrixolanPreDelayCore::process (const float* inLeft,
 
     if (!isActiveStateSettled())
     {
+        if (isFilterRunning() && canRunFilterGlide (count))
+            return processFilterGlide (inLeft, inRight, outLeft, outRight, count, group);
+
         if (isFilterRunning())
             processActive<true> (inLeft, inRight, outLeft, outRight, count);
         else
@@ -207,6 +210,69 @@ void BrixolanPreDelayCore::process (const float* inLeft,
         filter = localFilter;
     }
 
+    processSettledAfterFilter (outLeft, outRight, count);
+}
+
+void BrixolanPreDelayCore::prepareForBlocks (int maxBlockSize)
+{
+    glideCapacity = std::max (maxBlockSize, 0);
+    glideCoefficients.assign ((size_t)glideCapacity * 3, 0.0f);
+}
+
+bool BrixolanPreDelayCore::canRunFilterGlide (int count) const noexcept
+{
+    return count <= glideCapacity && controls.isSettled (0) && controls.isSettled (1) && controls.isSettled (2)
+           && delaySmoother.getTarget (0) == delaySamplesLeft && delaySmoother.getTarget (1) == delaySamplesRight
+           && delaySmoother.isSettled();
+}
+
+void BrixolanPreDelayCore::processFilterGlide (const float* inLeft,
+                                               const float* inRight,
+                                               float* outLeft,
+                                               float* outRight,
+                                               int count,
+                                               TapFilterGroup* group) noexcept
+{
+    // Only cutoff and resonance move: everything but the filter runs as when settled, and the filter replays
+    // the coefficients that each sample's controls give.
+    processSettledUpToFilter (inLeft, inRight, outLeft, outRight, count);
+
+    float* g = glideCoefficients.data();
+    float* k = g + glideCapacity;
+    float* a1 = k + glideCapacity;
+    auto levels = controls;
+    auto localFilter = filter;
+
+    for (int i = 0; i < count; ++i)
+    {
+        levels.tick();
+        localFilter.updateCoefficients (levels.getCurrent (3), levels.getCurrent (4));
+        const auto& svf = localFilter.getStateVariableFilter();
+        g[i] = svf.getG();
+        k[i] = svf.getK();
+        a1[i] = svf.getA1();
+    }
+
+    controls = levels;
+    filter = localFilter;
+
+    if (group != nullptr && filter.canRunInGroup())
+    {
+        group->add (filter, outLeft, outRight, g, k, a1);
+        awaitingFilter = true;
+        pendingLeft = outLeft;
+        pendingRight = outRight;
+        pendingCount = count;
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        localFilter.setCoefficients (g[i], k[i], a1[i]);
+        localFilter.processPair (outLeft[i], outRight[i]);
+    }
+
+    filter = localFilter;
     processSettledAfterFilter (outLeft, outRight, count);
 }
 

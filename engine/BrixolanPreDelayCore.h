@@ -6,6 +6,8 @@
 #include "engine/TapFilterGroup.h"
 #include "engine/ValueSmoother.h"
 
+#include <vector>
+
 /** The position line of a tap: delays the tap's signal to its step of the sequence, then applies its level,
     output switch, filter, panning and peak metering.
 */
@@ -75,6 +77,11 @@ public:
 
     bool isAwaitingFilter() const noexcept { return awaitingFilter; }
 
+    /** Room for the per-sample filter coefficients of blocks of up to maxBlockSize samples, so that a block
+        whose only moving controls are cutoff and resonance can run in passes too. Not for the audio thread.
+    */
+    void prepareForBlocks (int maxBlockSize);
+
     /** Pans, meters and checks the block that process left to a filter group. */
     void finishBlock() noexcept;
 
@@ -98,6 +105,13 @@ private:
     static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
 
     bool isActiveStateSettled() const noexcept;
+    bool canRunFilterGlide (int count) const noexcept;
+    void processFilterGlide (const float* inLeft,
+                             const float* inRight,
+                             float* outLeft,
+                             float* outRight,
+                             int count,
+                             TapFilterGroup* group) noexcept;
     void processSettledUpToFilter (
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
     void processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept;
@@ -121,6 +135,8 @@ private:
     float peakRight = 0.0f;
     bool silentBlock = false;
     bool awaitingFilter = false;
+    std::vector<float> glideCoefficients; // g, k and a1 of each sample, one after the other
+    int glideCapacity = 0;
     float* pendingLeft = nullptr;
     float* pendingRight = nullptr;
     int pendingCount = 0;

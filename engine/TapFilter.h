@@ -144,6 +144,15 @@ public:
     }
 
     float getG() const noexcept { return g; }
+    float getA1() const noexcept { return a1; }
+
+    /** Coefficients computed earlier by updateCoefficients, for ticks that replay a glide. */
+    void setCoefficients (float newG, float newK, float newA1) noexcept
+    {
+        g = newG;
+        k = newK;
+        a1 = newA1;
+    }
     float getK() const noexcept { return k; }
     float getOffsetDecay() const noexcept { return offsetDecay; }
     float getModeOffset (int channel) const noexcept { return modeOffset[channel * 2]; }
@@ -215,6 +224,7 @@ public:
     void setMode (int mode) noexcept { svf.setMode (mode); }
     int getMode() const noexcept { return svf.getMode(); }
     void updateCoefficients (float cutoff, float resonance) noexcept { svf.updateCoefficients (cutoff, resonance); }
+    void setCoefficients (float g, float k, float a1) noexcept { svf.setCoefficients (g, k, a1); }
 
     /** Four filter ticks per sample: the first upsampler doubles the held input into a1, a2, the second
         turns each of those into two samples at the 4x rate, and the downsamplers halve twice.

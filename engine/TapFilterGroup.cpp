@@ -137,38 +137,54 @@ void TapFilterGroup::add (TapFilter& filter, float* left, float* right) noexcept
 {
     jassert (numFilters < maxFilters && filter.canRunInGroup());
     auto& entry = entries[(size_t)numFilters++];
+    entry = Entry{}; // nothing of an earlier block's entry in this place may remain
     entry.filter = &filter;
     entry.buffers[0] = left;
     entry.buffers[1] = right;
     entry.response = responseOf (filter.getMode());
 }
 
+void TapFilterGroup::add (
+    TapFilter& filter, float* left, float* right, const float* g, const float* k, const float* a1) noexcept
+{
+    add (filter, left, right);
+    auto& entry = entries[(size_t)numFilters - 1];
+    entry.coefficients[0] = g;
+    entry.coefficients[1] = k;
+    entry.coefficients[2] = a1;
+    entry.gliding = true;
+}
+
 void TapFilterGroup::process (int count) noexcept
 {
-    // Full groups of one response first; what is left is grouped as it comes.
-    std::array<const Entry*, maxFilters> rest{};
-    int numRest = 0;
-
-    for (int response = StateVariableFilter::lowPass; response <= StateVariableFilter::highPass; ++response)
+    // Filters with gliding coefficients and those without go in separate groups; within each kind, full groups
+    // of one response first, then what is left as it comes.
+    for (const bool gliding : {false, true})
     {
-        std::array<const Entry*, maxFilters> same{};
-        int numSame = 0;
+        std::array<const Entry*, maxFilters> rest{};
+        int numRest = 0;
 
-        for (int i = 0; i < numFilters; ++i)
-            if (entries[(size_t)i].response == response)
-                same[(size_t)numSame++] = &entries[(size_t)i];
+        for (int response = StateVariableFilter::lowPass; response <= StateVariableFilter::highPass; ++response)
+        {
+            std::array<const Entry*, maxFilters> same{};
+            int numSame = 0;
 
-        int i = 0;
+            for (int i = 0; i < numFilters; ++i)
+                if (entries[(size_t)i].response == response && entries[(size_t)i].gliding == gliding)
+                    same[(size_t)numSame++] = &entries[(size_t)i];
 
-        for (; i + lanes <= numSame; i += lanes)
-            processLanes (same.data() + i, lanes, count);
+            int i = 0;
 
-        for (; i < numSame; ++i)
-            rest[(size_t)numRest++] = same[(size_t)i];
+            for (; i + lanes <= numSame; i += lanes)
+                processLanes (same.data() + i, lanes, count);
+
+            for (; i < numSame; ++i)
+                rest[(size_t)numRest++] = same[(size_t)i];
+        }
+
+        for (int i = 0; i < numRest; i += lanes)
+            processLanes (rest.data() + i, std::min (lanes, numRest - i), count);
     }
-
-    for (int i = 0; i < numRest; i += lanes)
-        processLanes (rest.data() + i, std::min (lanes, numRest - i), count);
 
     numFilters = 0;
 }
@@ -178,14 +194,20 @@ void TapFilterGroup::processLanes (const Entry* const* group, int size, int coun
     if (size == 1)
     {
         // One filter alone fills its own lanes with both channels.
-        TapFilter filter = *group[0]->filter;
-        float* left = group[0]->buffers[0];
-        float* right = group[0]->buffers[1];
+        const Entry& entry = *group[0];
+        TapFilter filter = *entry.filter;
+        float* left = entry.buffers[0];
+        float* right = entry.buffers[1];
 
         for (int i = 0; i < count; ++i)
-            filter.processPair (left[i], right[i]);
+        {
+            if (entry.gliding)
+                filter.setCoefficients (entry.coefficients[0][i], entry.coefficients[1][i], entry.coefficients[2][i]);
 
-        *group[0]->filter = filter;
+            filter.processPair (left[i], right[i]);
+        }
+
+        *entry.filter = filter;
         return;
     }
 
@@ -203,24 +225,33 @@ void TapFilterGroup::processLanes (const Entry* const* group, int size, int coun
             withOffset = withOffset || svf.modeOffset[lane] != 0.0f;
     }
 
+    if (group[0]->gliding)
+        return dispatch<true> (response, withOffset, group, size, count);
+
+    dispatch<false> (response, withOffset, group, size, count);
+}
+
+template <bool gliding>
+void TapFilterGroup::dispatch (int response, bool withOffset, const Entry* const* group, int size, int count) noexcept
+{
     switch (response * 2 + (withOffset ? 1 : 0))
     {
         case StateVariableFilter::lowPass * 2:
-            return processChannels<StateVariableFilter::lowPass, false> (group, size, count);
+            return processChannels<StateVariableFilter::lowPass, false, gliding> (group, size, count);
         case StateVariableFilter::bandPass * 2:
-            return processChannels<StateVariableFilter::bandPass, false> (group, size, count);
+            return processChannels<StateVariableFilter::bandPass, false, gliding> (group, size, count);
         case StateVariableFilter::highPass * 2:
-            return processChannels<StateVariableFilter::highPass, false> (group, size, count);
+            return processChannels<StateVariableFilter::highPass, false, gliding> (group, size, count);
         case 0:
-            return processChannels<0, false> (group, size, count);
+            return processChannels<0, false, gliding> (group, size, count);
         case StateVariableFilter::lowPass * 2 + 1:
-            return processChannels<StateVariableFilter::lowPass, true> (group, size, count);
+            return processChannels<StateVariableFilter::lowPass, true, gliding> (group, size, count);
         case StateVariableFilter::bandPass * 2 + 1:
-            return processChannels<StateVariableFilter::bandPass, true> (group, size, count);
+            return processChannels<StateVariableFilter::bandPass, true, gliding> (group, size, count);
         case StateVariableFilter::highPass * 2 + 1:
-            return processChannels<StateVariableFilter::highPass, true> (group, size, count);
+            return processChannels<StateVariableFilter::highPass, true, gliding> (group, size, count);
         default:
-            return processChannels<0, true> (group, size, count);
+            return processChannels<0, true, gliding> (group, size, count);
     }
 }
 
@@ -294,7 +325,7 @@ void TapFilterGroup::storeLanes (const Lanes& state, const Entry* const* group, 
     }
 }
 
-template <int response, bool withOffset>
+template <int response, bool withOffset, bool gliding>
 void TapFilterGroup::processChannels (const Entry* const* group, int size, int count) noexcept
 {
     // Both channels advance together: each filter tick waits for the one before it, so two independent
@@ -303,45 +334,92 @@ void TapFilterGroup::processChannels (const Entry* const* group, int size, int c
     loadLanes (left, group, size, 0);
     loadLanes (right, group, size, 1);
     std::array<float*, 4> leftRows{}, rightRows{};
+    std::array<const float*, 4> coefficientRows[3]{};
 
     for (int t = 0; t < 4; ++t)
     {
-        leftRows[(size_t)t] = group[t < size ? t : 0]->buffers[0];
-        rightRows[(size_t)t] = group[t < size ? t : 0]->buffers[1];
+        const Entry& entry = *group[t < size ? t : 0];
+        leftRows[(size_t)t] = entry.buffers[0];
+        rightRows[(size_t)t] = entry.buffers[1];
+
+        for (int c = 0; c < 3; ++c)
+            coefficientRows[c][(size_t)t] = entry.coefficients[c];
     }
+
+    // Gliding coefficients of four samples, one vector of the four taps' values per sample.
+    Float4 g[4], k[4], a1[4];
+
+    auto loadCoefficients = [&] (Float4* values, int c, int i)
+    {
+        for (int t = 0; t < 4; ++t)
+            values[t] = load (coefficientRows[c][(size_t)t] + i);
+
+        transpose (values[0], values[1], values[2], values[3]);
+    };
+
+    auto setCoefficients = [&] (Float4 gValue, Float4 kValue, Float4 a1Value)
+    {
+        left.g = right.g = gValue;
+        left.gPlusK = right.gPlusK = gValue + kValue;
+        left.a1 = right.a1 = a1Value;
+    };
 
     int i = 0;
 
     for (; i + 4 <= count; i += 4)
     {
-        Float4 l0 = load (leftRows[0] + i), l1 = load (leftRows[1] + i), l2 = load (leftRows[2] + i),
-               l3 = load (leftRows[3] + i);
-        Float4 r0 = load (rightRows[0] + i), r1 = load (rightRows[1] + i), r2 = load (rightRows[2] + i),
-               r3 = load (rightRows[3] + i);
-        transpose (l0, l1, l2, l3);
-        transpose (r0, r1, r2, r3);
-        l0 = left.process<response, withOffset> (l0);
-        r0 = right.process<response, withOffset> (r0);
-        l1 = left.process<response, withOffset> (l1);
-        r1 = right.process<response, withOffset> (r1);
-        l2 = left.process<response, withOffset> (l2);
-        r2 = right.process<response, withOffset> (r2);
-        l3 = left.process<response, withOffset> (l3);
-        r3 = right.process<response, withOffset> (r3);
-        transpose (l0, l1, l2, l3);
-        transpose (r0, r1, r2, r3);
-        const Float4 leftResults[] = {l0, l1, l2, l3};
-        const Float4 rightResults[] = {r0, r1, r2, r3};
+        Float4 l[4], r[4];
+
+        for (int t = 0; t < 4; ++t)
+        {
+            l[t] = load (leftRows[(size_t)t] + i);
+            r[t] = load (rightRows[(size_t)t] + i);
+        }
+
+        transpose (l[0], l[1], l[2], l[3]);
+        transpose (r[0], r[1], r[2], r[3]);
+
+        if constexpr (gliding)
+        {
+            loadCoefficients (g, 0, i);
+            loadCoefficients (k, 1, i);
+            loadCoefficients (a1, 2, i);
+        }
+
+        for (int j = 0; j < 4; ++j)
+        {
+            if constexpr (gliding)
+                setCoefficients (g[j], k[j], a1[j]);
+
+            l[j] = left.process<response, withOffset> (l[j]);
+            r[j] = right.process<response, withOffset> (r[j]);
+        }
+
+        transpose (l[0], l[1], l[2], l[3]);
+        transpose (r[0], r[1], r[2], r[3]);
 
         for (int t = 0; t < size; ++t)
         {
-            store (leftRows[(size_t)t] + i, leftResults[t]);
-            store (rightRows[(size_t)t] + i, rightResults[t]);
+            store (leftRows[(size_t)t] + i, l[t]);
+            store (rightRows[(size_t)t] + i, r[t]);
         }
     }
 
     for (; i < count; ++i)
     {
+        if constexpr (gliding)
+        {
+            Float4 values[3];
+
+            for (int c = 0; c < 3; ++c)
+                values[c] = Float4{coefficientRows[c][0][i],
+                                   coefficientRows[c][1][i],
+                                   coefficientRows[c][2][i],
+                                   coefficientRows[c][3][i]};
+
+            setCoefficients (values[0], values[1], values[2]);
+        }
+
         const Float4 l =
             left.process<response, withOffset> (Float4{leftRows[0][i], leftRows[1][i], leftRows[2][i], leftRows[3][i]});
         const Float4 r = right.process<response, withOffset> (

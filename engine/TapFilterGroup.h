@@ -23,25 +23,35 @@ public:
 
     void add (TapFilter& filter, float* left, float* right) noexcept;
 
+    /** A filter whose coefficients glide: sample i uses g[i], k[i] and a1[i], as its updateCoefficients gave
+        them for that sample's cutoff and resonance.
+    */
+    void add (TapFilter& filter, float* left, float* right, const float* g, const float* k, const float* a1) noexcept;
+
     int size() const noexcept { return numFilters; }
 
     /** Filters count samples of every added pair of buffers, then forgets them. */
     void process (int count) noexcept;
 
-private:
-public:
-    /** A filter and the buffers it filters, with the response it computes. */
+    /** A filter and the buffers it filters, with the response it computes and, when they glide, its
+        coefficients per sample.
+    */
     struct Entry
     {
         TapFilter* filter = nullptr;
         float* buffers[2] = {};
+        const float* coefficients[3] = {}; // g, k, a1
         int response = 0;
+        bool gliding = false;
     };
 
 private:
     void processLanes (const Entry* const* group, int size, int count) noexcept;
 
-    template <int response, bool withOffset>
+    template <bool gliding>
+    static void dispatch (int response, bool withOffset, const Entry* const* group, int size, int count) noexcept;
+
+    template <int response, bool withOffset, bool gliding>
     static void processChannels (const Entry* const* group, int size, int count) noexcept;
 
     template <typename Lanes>

@@ -53,6 +53,13 @@ public:
         return true;
     }
 
+    /** The same for one value. */
+    bool isSettled (int index) const noexcept
+    {
+        const auto i = (size_t)index;
+        return current[i] - (current[i] - target[i]) * coefficient == current[i];
+    }
+
     void setTarget (int index, Value value) noexcept { target[(size_t)index] = value; }
     Value getTarget (int index) const noexcept { return target[(size_t)index]; }
     Value getCurrent (int index) const noexcept { return current[(size_t)index]; }

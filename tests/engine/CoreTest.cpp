@@ -414,13 +414,16 @@ TEST_F (CoreFixture, ProcessingAllocatesNothing)
     process (512, true);
     EXPECT_EQ (AllocationCounter::disarm(), 0);
 
-    // Settled delays: blocks run in passes and the taps' filters side by side.
+    // Settled delays: blocks run in passes and the taps' filters side by side, also while the cutoff glides.
     makeNoise (200000);
     process (4096);
     makeNoise (20000);
     AllocationCounter::arm();
     process (4096);
     process (37);
+    EXPECT_EQ (AllocationCounter::disarm(), 0);
+    set (masterFilterCutoff, "3000");
+    AllocationCounter::arm();
     process (10000);
     EXPECT_EQ (AllocationCounter::disarm(), 0);
 }
@@ -453,14 +456,16 @@ TEST_F (CoreFixture, OutputDoesNotDependOnHostBlockSize)
 
 // The delay glides of a fresh start settle after about two seconds; from then on a line processes its blocks
 // in passes instead of sample by sample. Blocks of different sizes make that switch at different samples, so
-// the two ways of processing meet here and must agree bit for bit, as must taps filtered in groups. The short
-// grid puts the first taps' repeats closer than a block, so their passes come in short pieces.
+// the ways of processing meet here and must agree bit for bit, as must taps filtered in groups, with the
+// cutoff still and gliding. The short grid puts the first taps' repeats closer than a block, so their passes
+// come in short pieces.
 TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
 {
     applyBusySound();
     set (tapOutput + 5, "Off"); // one tap less in the filter groups
     set (tapFilterType + 6, "Off");
     makeNoise (180000, 9);
+    constexpr int segment = 15000; // the host moves the master cutoff at the start of each
 
     for (double gridTime : {0.01, 0.0015})
     {
@@ -470,9 +475,28 @@ TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
         for (int blockSize : {4096, 61})
         {
             SCOPED_TRACE (blockSize);
+            set (masterFilterCutoff, "900"); // every run starts from the same cutoff
             rebuild (gridTime);
             prepare (4096);
-            process (blockSize);
+            outLeft.assign (left.size(), 0.0f);
+            outRight.assign (right.size(), 0.0f);
+
+            for (int start = 0; start < (int)left.size(); start += segment)
+            {
+                // Still at times (the cutoff settles within a segment), gliding at others.
+                set (masterFilterCutoff, juce::String (start % (2 * segment) == 0 ? 900 : 2500));
+
+                for (int i = start; i < start + segment; i += blockSize)
+                {
+                    const int count = std::min (blockSize, start + segment - i);
+                    core->processStereo (left.data() + i,
+                                         right.data() + i,
+                                         outLeft.data() + i,
+                                         outRight.data() + i,
+                                         count,
+                                         false);
+                }
+            }
 
             if (referenceLeft.empty())
             {

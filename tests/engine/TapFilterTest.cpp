@@ -5,6 +5,7 @@
 #include "engine/TapFilterGroup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -546,4 +547,164 @@ TEST (EnginePositionLine, ResetForgetsEverythingInTheRing)
 
     EXPECT_NE (std::count (responses[0].begin(), responses[0].end(), 0.0f), (long)responses[0].size());
     EXPECT_EQ (responses[0], responses[1]);
+}
+
+TEST (EngineTapFilter, GroupedGlidingFiltersComputeExactlyWhatEachFilterComputesAlone)
+{
+    SampleRateContext context;
+    std::mt19937 random (41);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    // Gliding and settled filters in one round; the gliding ones take each sample's coefficients.
+    for (int numGliding : {1, 3, 4, 6})
+    {
+        SCOPED_TRACE (numGliding);
+        const int numFilters = numGliding + 2;
+        std::vector<TapFilter> grouped, alone;
+
+        for (int f = 0; f < numFilters; ++f)
+        {
+            grouped.emplace_back (&context);
+            grouped.back().setMode (1 + f % 3);
+            grouped.back().updateCoefficients (500.0f + 900.0f * (float)f, 1.0f + (float)f);
+            float l = 0.25f, r = 0.5f;
+            grouped.back().processPair (l, r);
+        }
+
+        alone = grouped;
+        TapFilterGroup group;
+
+        for (int round = 0; round < 4; ++round)
+        {
+            // Which filters glide changes from round to round, as taps start and stop gliding.
+            const int count = std::array<int, 4>{61, 256, 3, 64}[(size_t)round];
+            auto glides = [&] (int f) { return (f + round) % numFilters < numGliding; };
+            std::vector<std::vector<float>> left ((size_t)numFilters), right ((size_t)numFilters);
+            std::vector<std::vector<float>> g ((size_t)numFilters), k ((size_t)numFilters), a1 ((size_t)numFilters);
+            std::vector<std::vector<float>> cutoff ((size_t)numFilters), resonance ((size_t)numFilters);
+
+            for (int f = 0; f < numFilters; ++f)
+            {
+                // A gliding filter's coefficients are worked out sample by sample before it joins the group,
+                // leaving the last sample's in the filter; a settled one keeps its own.
+                for (int i = 0; i < count; ++i)
+                {
+                    left[(size_t)f].push_back (noise (random));
+                    right[(size_t)f].push_back (noise (random));
+                    cutoff[(size_t)f].push_back (200.0f + 15000.0f * (0.5f + 0.5f * noise (random)));
+                    resonance[(size_t)f].push_back (4.0f + 4.0f * noise (random));
+
+                    if (glides (f))
+                    {
+                        auto& filter = grouped[(size_t)f];
+                        filter.updateCoefficients (cutoff[(size_t)f].back(), resonance[(size_t)f].back());
+                        g[(size_t)f].push_back (filter.getStateVariableFilter().getG());
+                        k[(size_t)f].push_back (filter.getStateVariableFilter().getK());
+                        a1[(size_t)f].push_back (filter.getStateVariableFilter().getA1());
+                    }
+                }
+
+                if (glides (f))
+                    group.add (grouped[(size_t)f],
+                               left[(size_t)f].data(),
+                               right[(size_t)f].data(),
+                               g[(size_t)f].data(),
+                               k[(size_t)f].data(),
+                               a1[(size_t)f].data());
+                else
+                    group.add (grouped[(size_t)f], left[(size_t)f].data(), right[(size_t)f].data());
+            }
+
+            const auto expectedLeft = left;
+            const auto expectedRight = right;
+            group.process (count);
+
+            for (int f = 0; f < numFilters; ++f)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    if (glides (f))
+                        alone[(size_t)f].updateCoefficients (cutoff[(size_t)f][(size_t)i],
+                                                             resonance[(size_t)f][(size_t)i]);
+
+                    float l = expectedLeft[(size_t)f][(size_t)i], r = expectedRight[(size_t)f][(size_t)i];
+                    alone[(size_t)f].processPair (l, r);
+                    ASSERT_EQ (left[(size_t)f][(size_t)i], l) << f << " " << count << " " << i;
+                    ASSERT_EQ (right[(size_t)f][(size_t)i], r) << f << " " << count << " " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST (EnginePositionLine, GlidingCutoffFiltersEachSampleWithItsOwnCoefficients)
+{
+    // Only the cutoff and resonance move; the line runs its block in passes and must give what the definition
+    // gives sample by sample: the ring read, the level, the smoothed controls' coefficients, the filter, the pan.
+    SampleRateContext context;
+    BrixolanPreDelayCore line (&context);
+    line.prepareForBlocks (1024);
+    line.setMaxDelay (0.5f);
+    line.setDelayTime (100.0 / context.sampleRate);
+    line.setVolume (1.0f);
+    line.setOutputSwitch (1.0f);
+    line.setPan (0.5f);
+    line.setCutoff (0.5f);
+    line.setResonance (0.3f);
+    line.setFilterType (BrixolanPreDelayCore::filterLowPass);
+    std::vector<float> zeros (16, 0.0f);
+    line.process (zeros.data(), zeros.data(), zeros.data(), zeros.data(), 16, false);
+    line.reset (false);
+
+    const int ringEnd = line.getMaxSamples();
+    const int guard = BrixolanDelayLine::guardSize;
+    std::vector<float> ring ((size_t)(ringEnd + guard), 0.0f);
+    int index = line.getWriteIndex();
+    const double delay = line.getDelaySamplesLeft();
+    ReferenceTapFilter reference;
+    float cutoff = line.getControlCurrent (3), resonance = line.getControlCurrent (4);
+    const float coefficient = 0.001f * context.rateFactorFloat;
+    const float decay = 1.0f - 0.001f * context.rateFactorFloat;
+
+    std::mt19937 random (43);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (int block = 0; block < 12; ++block)
+    {
+        line.setCutoff (0.2f + 0.06f * (float)block); // a host moving the cutoff every block
+        line.setResonance (0.3f + 0.05f * (float)(block % 4));
+        const float cutoffTarget = line.getControlTarget (3), resonanceTarget = line.getControlTarget (4);
+        const int count = block % 2 == 0 ? 512 : 129;
+
+        // Both channels carry the same signal, so one reference ring and filter serve for both.
+        std::vector<float> input ((size_t)count), expected ((size_t)count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            input[(size_t)i] = noise (random);
+            ring[(size_t)index] = input[(size_t)i];
+            if (index >= ringEnd)
+                ring[(size_t)(index - ringEnd)] = input[(size_t)i];
+
+            cutoff = cutoff - (cutoff - cutoffTarget) * coefficient;
+            resonance = resonance - (resonance - resonanceTarget) * coefficient;
+            reference.coefficients (cutoff, resonance, context);
+
+            double position = (double)index - delay;
+            if (position < 1.0)
+                position += ringEnd;
+            const int readIndex = (int)position;
+            const float fraction = (float)(position - readIndex);
+            float l = ring[(size_t)readIndex] + (ring[(size_t)readIndex + 1] - ring[(size_t)readIndex]) * fraction;
+            float r = l;
+            reference.process (l, r, decay);
+            expected[(size_t)i] = l;
+            index = index < ringEnd + guard - 1 ? index + 1 : guard;
+        }
+
+        std::vector<float> left (input), right (input);
+        line.process (left.data(), right.data(), left.data(), right.data(), count, false);
+        ASSERT_EQ (left, expected) << block;
+        ASSERT_EQ (right, expected) << block;
+    }
 }
