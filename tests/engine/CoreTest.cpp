@@ -128,6 +128,29 @@ struct CoreFixture : public ::testing::Test
         left[0] = right[0] = 1.0f;
     }
 
+    /** Runs run (blockSize) for every block size; each must leave the same output as the first. */
+    template <typename Run>
+    void expectSameOutputForBlockSizes (std::initializer_list<int> blockSizes, Run run)
+    {
+        std::vector<float> referenceLeft, referenceRight;
+
+        for (int blockSize : blockSizes)
+        {
+            SCOPED_TRACE (blockSize);
+            run (blockSize);
+
+            if (referenceLeft.empty())
+            {
+                referenceLeft = outLeft;
+                referenceRight = outRight;
+                continue;
+            }
+
+            ASSERT_EQ (outLeft, referenceLeft);
+            ASSERT_EQ (outRight, referenceRight);
+        }
+    }
+
     void process (int blockSize, bool bypassed = false)
     {
         const int total = (int)left.size();
@@ -433,25 +456,13 @@ TEST_F (CoreFixture, OutputDoesNotDependOnHostBlockSize)
     applyBusySound();
     makeNoise (24000, 3);
 
-    std::vector<float> referenceLeft, referenceRight;
-
-    for (int blockSize : {4096, 1, 7, 64, 512})
-    {
-        SCOPED_TRACE (blockSize);
-        rebuild (0.01);
-        prepare (4096);
-        process (blockSize);
-
-        if (referenceLeft.empty())
-        {
-            referenceLeft = outLeft;
-            referenceRight = outRight;
-            continue;
-        }
-
-        ASSERT_EQ (outLeft, referenceLeft);
-        ASSERT_EQ (outRight, referenceRight);
-    }
+    expectSameOutputForBlockSizes ({4096, 1, 7, 64, 512},
+                                   [this] (int blockSize)
+                                   {
+                                       rebuild (0.01);
+                                       prepare (4096);
+                                       process (blockSize);
+                                   });
 }
 
 // The delay glides of a fresh start settle after about two seconds; from then on a line processes its blocks
@@ -470,44 +481,31 @@ TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
     for (double gridTime : {0.01, 0.0015})
     {
         SCOPED_TRACE (gridTime);
-        std::vector<float> referenceLeft, referenceRight;
+        expectSameOutputForBlockSizes ({4096, 61},
+                                       [&] (int blockSize)
+                                       {
+                                           set (masterFilterCutoff, "900"); // every run starts from the same cutoff
+                                           rebuild (gridTime);
+                                           prepare (4096);
+                                           outLeft.assign (left.size(), 0.0f);
+                                           outRight.assign (right.size(), 0.0f);
 
-        for (int blockSize : {4096, 61})
-        {
-            SCOPED_TRACE (blockSize);
-            set (masterFilterCutoff, "900"); // every run starts from the same cutoff
-            rebuild (gridTime);
-            prepare (4096);
-            outLeft.assign (left.size(), 0.0f);
-            outRight.assign (right.size(), 0.0f);
+                                           for (int start = 0; start < (int)left.size(); start += segment)
+                                           {
+                                               // Still at times (the cutoff settles within a segment), gliding at
+                                               // others.
+                                               set (masterFilterCutoff,
+                                                    juce::String (start % (2 * segment) == 0 ? 900 : 2500));
 
-            for (int start = 0; start < (int)left.size(); start += segment)
-            {
-                // Still at times (the cutoff settles within a segment), gliding at others.
-                set (masterFilterCutoff, juce::String (start % (2 * segment) == 0 ? 900 : 2500));
-
-                for (int i = start; i < start + segment; i += blockSize)
-                {
-                    const int count = std::min (blockSize, start + segment - i);
-                    core->processStereo (left.data() + i,
-                                         right.data() + i,
-                                         outLeft.data() + i,
-                                         outRight.data() + i,
-                                         count,
-                                         false);
-                }
-            }
-
-            if (referenceLeft.empty())
-            {
-                referenceLeft = outLeft;
-                referenceRight = outRight;
-                continue;
-            }
-
-            ASSERT_EQ (outLeft, referenceLeft);
-            ASSERT_EQ (outRight, referenceRight);
-        }
+                                               for (int i = start; i < start + segment; i += blockSize)
+                                                   core->processStereo (left.data() + i,
+                                                                        right.data() + i,
+                                                                        outLeft.data() + i,
+                                                                        outRight.data() + i,
+                                                                        std::min (blockSize, start + segment - i),
+                                                                        false);
+                                           }
+                                       });
     }
 }
 
