@@ -170,17 +170,31 @@ TEST (EngineTapFilter, GroupedFiltersComputeExactlyWhatEachFilterComputesAlone)
     std::mt19937 random (5);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
-    // Group sizes 1..4 leave zero to three lanes unused; block lengths with and without a tail of fewer than
-    // four samples. Each filter has its own response and coefficients, and carries state into the next block.
-    for (int numFilters = 1; numFilters <= TapFilterGroup::maxFilters; ++numFilters)
+    struct Case
     {
-        SCOPED_TRACE (numFilters);
+        int numFilters, numGliding;
+    };
+
+    // Every group size, so that zero to three lanes go unused; then filters whose coefficients glide
+    // sample by sample next to settled ones, with the gliding ones changing from block to block as taps start
+    // and stop gliding. Block lengths with and without a tail of fewer than four samples. Each filter has its
+    // own response and coefficients and carries its state into the next block.
+    std::vector<Case> cases;
+    for (int n = 1; n <= TapFilterGroup::maxFilters; ++n)
+        cases.push_back ({n, 0});
+    for (const Case c : {Case{3, 1}, Case{5, 3}, Case{6, 4}, Case{8, 6}})
+        cases.push_back (c);
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.numFilters) + " filters, " + juce::String (c.numGliding) + " gliding");
+        const auto numFilters = (size_t)c.numFilters;
         std::vector<TapFilter> grouped, alone;
 
-        for (int f = 0; f < numFilters; ++f)
+        for (size_t f = 0; f < numFilters; ++f)
         {
             grouped.emplace_back (&context);
-            grouped.back().setMode (1 + f % 3);
+            grouped.back().setMode (1 + (int)f % 3);
             grouped.back().updateCoefficients (300.0f + 2500.0f * (float)f, 0.5f + 2.0f * (float)f);
 
             // A change of response is taken up on the next sample, alone; afterwards the filter can be grouped.
@@ -192,20 +206,39 @@ TEST (EngineTapFilter, GroupedFiltersComputeExactlyWhatEachFilterComputesAlone)
 
         alone = grouped;
         TapFilterGroup group;
+        int round = 0;
 
         for (int count : {37, 64, 3, 0, 1, 258})
         {
-            std::vector<std::vector<float>> left ((size_t)numFilters), right ((size_t)numFilters);
+            auto glides = [&] (size_t f) { return ((int)f + round) % c.numFilters < c.numGliding; };
+            std::vector<std::vector<float>> left (numFilters), right (numFilters);
+            std::vector<std::vector<float>> cutoff (numFilters), resonance (numFilters);
+            std::vector<std::vector<float>> g (numFilters), k (numFilters), a1 (numFilters);
 
-            for (int f = 0; f < numFilters; ++f)
+            for (size_t f = 0; f < numFilters; ++f)
             {
                 for (int i = 0; i < count; ++i)
                 {
-                    left[(size_t)f].push_back (noise (random));
-                    right[(size_t)f].push_back (noise (random));
+                    left[f].push_back (noise (random));
+                    right[f].push_back (noise (random));
+
+                    // A gliding filter's coefficients are worked out sample by sample before it joins the
+                    // group, leaving the last sample's in the filter; a settled one keeps its own.
+                    if (glides (f))
+                    {
+                        cutoff[f].push_back (200.0f + 15000.0f * (0.5f + 0.5f * noise (random)));
+                        resonance[f].push_back (4.0f + 4.0f * noise (random));
+                        grouped[f].updateCoefficients (cutoff[f].back(), resonance[f].back());
+                        g[f].push_back (grouped[f].getStateVariableFilter().getG());
+                        k[f].push_back (grouped[f].getStateVariableFilter().getK());
+                        a1[f].push_back (grouped[f].getStateVariableFilter().getA1());
+                    }
                 }
 
-                group.add (grouped[(size_t)f], left[(size_t)f].data(), right[(size_t)f].data());
+                if (glides (f))
+                    group.add (grouped[f], left[f].data(), right[f].data(), g[f].data(), k[f].data(), a1[f].data());
+                else
+                    group.add (grouped[f], left[f].data(), right[f].data());
             }
 
             const auto expectedLeft = left;
@@ -213,16 +246,23 @@ TEST (EngineTapFilter, GroupedFiltersComputeExactlyWhatEachFilterComputesAlone)
             group.process (count);
             EXPECT_EQ (group.size(), 0);
 
-            for (int f = 0; f < numFilters; ++f)
+            for (size_t f = 0; f < numFilters; ++f)
             {
                 for (int i = 0; i < count; ++i)
                 {
-                    float l = expectedLeft[(size_t)f][(size_t)i], r = expectedRight[(size_t)f][(size_t)i];
-                    alone[(size_t)f].processPair (l, r);
-                    ASSERT_EQ (left[(size_t)f][(size_t)i], l) << f << " " << count << " " << i;
-                    ASSERT_EQ (right[(size_t)f][(size_t)i], r) << f << " " << count << " " << i;
+                    const auto at = (size_t)i;
+
+                    if (glides (f))
+                        alone[f].updateCoefficients (cutoff[f][at], resonance[f][at]);
+
+                    float l = expectedLeft[f][at], r = expectedRight[f][at];
+                    alone[f].processPair (l, r);
+                    ASSERT_EQ (left[f][at], l) << f << " " << count << " " << i;
+                    ASSERT_EQ (right[f][at], r) << f << " " << count << " " << i;
                 }
             }
+
+            ++round;
         }
     }
 }
@@ -547,94 +587,6 @@ TEST (EnginePositionLine, ResetForgetsEverythingInTheRing)
 
     EXPECT_NE (std::count (responses[0].begin(), responses[0].end(), 0.0f), (long)responses[0].size());
     EXPECT_EQ (responses[0], responses[1]);
-}
-
-TEST (EngineTapFilter, GroupedGlidingFiltersComputeExactlyWhatEachFilterComputesAlone)
-{
-    SampleRateContext context;
-    std::mt19937 random (41);
-    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-
-    // Gliding and settled filters in one round; the gliding ones take each sample's coefficients.
-    for (int numGliding : {1, 3, 4, 6})
-    {
-        SCOPED_TRACE (numGliding);
-        const int numFilters = numGliding + 2;
-        std::vector<TapFilter> grouped, alone;
-
-        for (int f = 0; f < numFilters; ++f)
-        {
-            grouped.emplace_back (&context);
-            grouped.back().setMode (1 + f % 3);
-            grouped.back().updateCoefficients (500.0f + 900.0f * (float)f, 1.0f + (float)f);
-            float l = 0.25f, r = 0.5f;
-            grouped.back().processPair (l, r);
-        }
-
-        alone = grouped;
-        TapFilterGroup group;
-
-        for (int round = 0; round < 4; ++round)
-        {
-            // Which filters glide changes from round to round, as taps start and stop gliding.
-            const int count = std::array<int, 4>{61, 256, 3, 64}[(size_t)round];
-            auto glides = [&] (int f) { return (f + round) % numFilters < numGliding; };
-            std::vector<std::vector<float>> left ((size_t)numFilters), right ((size_t)numFilters);
-            std::vector<std::vector<float>> g ((size_t)numFilters), k ((size_t)numFilters), a1 ((size_t)numFilters);
-            std::vector<std::vector<float>> cutoff ((size_t)numFilters), resonance ((size_t)numFilters);
-
-            for (int f = 0; f < numFilters; ++f)
-            {
-                // A gliding filter's coefficients are worked out sample by sample before it joins the group,
-                // leaving the last sample's in the filter; a settled one keeps its own.
-                for (int i = 0; i < count; ++i)
-                {
-                    left[(size_t)f].push_back (noise (random));
-                    right[(size_t)f].push_back (noise (random));
-                    cutoff[(size_t)f].push_back (200.0f + 15000.0f * (0.5f + 0.5f * noise (random)));
-                    resonance[(size_t)f].push_back (4.0f + 4.0f * noise (random));
-
-                    if (glides (f))
-                    {
-                        auto& filter = grouped[(size_t)f];
-                        filter.updateCoefficients (cutoff[(size_t)f].back(), resonance[(size_t)f].back());
-                        g[(size_t)f].push_back (filter.getStateVariableFilter().getG());
-                        k[(size_t)f].push_back (filter.getStateVariableFilter().getK());
-                        a1[(size_t)f].push_back (filter.getStateVariableFilter().getA1());
-                    }
-                }
-
-                if (glides (f))
-                    group.add (grouped[(size_t)f],
-                               left[(size_t)f].data(),
-                               right[(size_t)f].data(),
-                               g[(size_t)f].data(),
-                               k[(size_t)f].data(),
-                               a1[(size_t)f].data());
-                else
-                    group.add (grouped[(size_t)f], left[(size_t)f].data(), right[(size_t)f].data());
-            }
-
-            const auto expectedLeft = left;
-            const auto expectedRight = right;
-            group.process (count);
-
-            for (int f = 0; f < numFilters; ++f)
-            {
-                for (int i = 0; i < count; ++i)
-                {
-                    if (glides (f))
-                        alone[(size_t)f].updateCoefficients (cutoff[(size_t)f][(size_t)i],
-                                                             resonance[(size_t)f][(size_t)i]);
-
-                    float l = expectedLeft[(size_t)f][(size_t)i], r = expectedRight[(size_t)f][(size_t)i];
-                    alone[(size_t)f].processPair (l, r);
-                    ASSERT_EQ (left[(size_t)f][(size_t)i], l) << f << " " << count << " " << i;
-                    ASSERT_EQ (right[(size_t)f][(size_t)i], r) << f << " " << count << " " << i;
-                }
-            }
-        }
-    }
 }
 
 TEST (EnginePositionLine, GlidingCutoffFiltersEachSampleWithItsOwnCoefficients)
