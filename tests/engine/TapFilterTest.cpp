@@ -490,6 +490,58 @@ TEST_F (PositionLineFixture, OutputOffSilencesAfterTheGlide)
     EXPECT_LT (line.getPeakLeft(), peak);
 }
 
+namespace
+{
+/** A position line's ring written and read one sample at a time, as the line is defined. */
+struct ReferenceRing
+{
+    explicit ReferenceRing (const BrixolanPreDelayCore& line)
+        : ringEnd (line.getMaxSamples())
+        , samples ((size_t)(ringEnd + BrixolanDelayLine::guardSize), 0.0f)
+        , index (line.getWriteIndex())
+    {
+    }
+
+    /** Writes x, then reads delay samples back. */
+    float writeAndRead (float x, double delay)
+    {
+        samples[(size_t)index] = x;
+        if (index >= ringEnd)
+            samples[(size_t)(index - ringEnd)] = x;
+
+        double position = (double)index - delay;
+        float value = samples[(size_t)index];
+
+        if (position != (double)index)
+        {
+            if (position < 1.0)
+                position += ringEnd;
+            const auto readIndex = (size_t)position;
+            const float fraction = (float)(position - (double)readIndex);
+            value = samples[readIndex] + (samples[readIndex + 1] - samples[readIndex]) * fraction;
+        }
+
+        index = index < ringEnd + BrixolanDelayLine::guardSize - 1 ? index + 1 : BrixolanDelayLine::guardSize;
+        return value;
+    }
+
+    int ringEnd;
+    std::vector<float> samples;
+    int index;
+};
+
+/** Unity level at the centre, with every smoother on its target. */
+void settleAtUnity (BrixolanPreDelayCore& line)
+{
+    line.setVolume (1.0f);
+    line.setOutputSwitch (1.0f);
+    line.setPan (0.5f);
+    std::vector<float> zeros (16, 0.0f);
+    line.process (zeros.data(), zeros.data(), zeros.data(), zeros.data(), 16, false);
+    line.reset (false);
+}
+} // namespace
+
 TEST (EnginePositionLine, BlockReadsEqualTheInterpolationOfEachSample)
 {
     // At 32768 Hz the delay in samples is exactly the one set. Its fraction puts index - delay at a float tie
@@ -502,50 +554,23 @@ TEST (EnginePositionLine, BlockReadsEqualTheInterpolationOfEachSample)
     const double delay = 300.25 + std::ldexp (1.0, -25) + std::ldexp (1.0, -44);
     line.setDelayTime (delay / 32768.0);
     ASSERT_EQ (line.getDelaySamplesLeft(), delay);
-    line.setVolume (1.0f);
-    line.setOutputSwitch (1.0f);
-    line.setPan (0.5f);
-    std::vector<float> zeros (16, 0.0f);
-    line.process (zeros.data(), zeros.data(), zeros.data(), zeros.data(), 16, false);
-    line.reset (false);
-
-    // The ring written and read one sample at a time, as the line is defined.
-    const int ringEnd = line.getMaxSamples();
-    const int guard = BrixolanDelayLine::guardSize;
-    std::vector<float> ring ((size_t)(ringEnd + guard), 0.0f);
-    int index = line.getWriteIndex();
+    settleAtUnity (line);
+    ReferenceRing ring (line);
 
     std::mt19937 random (31);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
     for (int blockSize : {368, 4096, 1000, 4096, 777, 4096, 4096, 2000}) // the second starts below 512
     {
-        std::vector<float> left ((size_t)blockSize), right ((size_t)blockSize);
-        std::vector<float> expected ((size_t)blockSize);
+        std::vector<float> input ((size_t)blockSize), expected ((size_t)blockSize);
 
-        for (int i = 0; i < blockSize; ++i)
+        for (size_t i = 0; i < input.size(); ++i)
         {
-            left[(size_t)i] = right[(size_t)i] = noise (random);
-            ring[(size_t)index] = left[(size_t)i];
-            if (index >= ringEnd)
-                ring[(size_t)(index - ringEnd)] = left[(size_t)i];
-
-            double position = (double)index - delay;
-            if (position == (double)index)
-                expected[(size_t)i] = ring[(size_t)index];
-            else
-            {
-                if (position < 1.0)
-                    position += ringEnd;
-                const int readIndex = (int)position;
-                const float fraction = (float)(position - readIndex);
-                expected[(size_t)i] =
-                    ring[(size_t)readIndex] + (ring[(size_t)readIndex + 1] - ring[(size_t)readIndex]) * fraction;
-            }
-
-            index = index < ringEnd + guard - 1 ? index + 1 : guard;
+            input[i] = noise (random);
+            expected[i] = ring.writeAndRead (input[i], delay);
         }
 
+        std::vector<float> left (input), right (input);
         line.process (left.data(), right.data(), left.data(), right.data(), blockSize, false);
         ASSERT_EQ (left, expected) << blockSize;
         ASSERT_EQ (right, expected) << blockSize;
@@ -598,20 +623,12 @@ TEST (EnginePositionLine, GlidingCutoffFiltersEachSampleWithItsOwnCoefficients)
     line.prepareForBlocks (1024);
     line.setMaxDelay (0.5f);
     line.setDelayTime (100.0 / context.sampleRate);
-    line.setVolume (1.0f);
-    line.setOutputSwitch (1.0f);
-    line.setPan (0.5f);
     line.setCutoff (0.5f);
     line.setResonance (0.3f);
     line.setFilterType (BrixolanPreDelayCore::filterLowPass);
-    std::vector<float> zeros (16, 0.0f);
-    line.process (zeros.data(), zeros.data(), zeros.data(), zeros.data(), 16, false);
-    line.reset (false);
+    settleAtUnity (line);
 
-    const int ringEnd = line.getMaxSamples();
-    const int guard = BrixolanDelayLine::guardSize;
-    std::vector<float> ring ((size_t)(ringEnd + guard), 0.0f);
-    int index = line.getWriteIndex();
+    ReferenceRing ring (line);
     const double delay = line.getDelaySamplesLeft();
     ReferenceTapFilter reference;
     float cutoff = line.getControlCurrent (3), resonance = line.getControlCurrent (4);
@@ -631,27 +648,15 @@ TEST (EnginePositionLine, GlidingCutoffFiltersEachSampleWithItsOwnCoefficients)
         // Both channels carry the same signal, so one reference ring and filter serve for both.
         std::vector<float> input ((size_t)count), expected ((size_t)count);
 
-        for (int i = 0; i < count; ++i)
+        for (size_t i = 0; i < input.size(); ++i)
         {
-            input[(size_t)i] = noise (random);
-            ring[(size_t)index] = input[(size_t)i];
-            if (index >= ringEnd)
-                ring[(size_t)(index - ringEnd)] = input[(size_t)i];
-
+            input[i] = noise (random);
             cutoff = cutoff - (cutoff - cutoffTarget) * coefficient;
             resonance = resonance - (resonance - resonanceTarget) * coefficient;
             reference.coefficients (cutoff, resonance, context);
-
-            double position = (double)index - delay;
-            if (position < 1.0)
-                position += ringEnd;
-            const int readIndex = (int)position;
-            const float fraction = (float)(position - readIndex);
-            float l = ring[(size_t)readIndex] + (ring[(size_t)readIndex + 1] - ring[(size_t)readIndex]) * fraction;
-            float r = l;
+            float l = ring.writeAndRead (input[i], delay), r = l;
             reference.process (l, r, decay);
-            expected[(size_t)i] = l;
-            index = index < ringEnd + guard - 1 ? index + 1 : guard;
+            expected[i] = l;
         }
 
         std::vector<float> left (input), right (input);
