@@ -176,7 +176,7 @@ void BrixolanDelayCore::process (
     process (inLeft, inRight, outLeft, outRight, count, bypassed, findPeak (inLeft, count), findPeak (inRight, count));
 }
 
-bool BrixolanDelayCore::isSilentStateSettled() const noexcept
+bool BrixolanDelayCore::areSmoothersSettled() const noexcept
 {
     return delaySmoother1.getTarget (0) == delaySamplesLeft && delaySmoother1.getTarget (1) == delaySamplesRight
            && delaySmoother1.isSettled() && delaySmoother2.getTarget (0) == delaySmoother1.getCurrent (0)
@@ -229,7 +229,7 @@ void BrixolanDelayCore::process (const float* inLeft,
     if (!activity.isActive())
     {
         // The smoothers keep gliding while silent; once a tick changes nothing, the remaining ticks are skipped.
-        for (int i = 0; i < count && !isSilentStateSettled(); ++i)
+        for (int i = 0; i < count && !areSmoothersSettled(); ++i)
         {
             tickDelaySmoothers();
             controls.tick();
@@ -253,66 +253,38 @@ void BrixolanDelayCore::process (const float* inLeft,
     // feedback source) is needed.
     const bool feedbackClosed = controls.getCurrent (1) == 0.0f && controls.getTarget (1) == 0.0f;
 
-    const int pathIndex = (quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0);
+    // Settled smoothers (a tick would change nothing) let the block run in pieces of passes.
+    const int chunkLength = areSmoothersSettled() ? getSettledChunkLength() : 0;
 
-    if (isActiveStateSettled())
-    {
-        if (const int chunkLength = getSettledChunkLength(); chunkLength > 0)
-        {
-            switch (pathIndex)
-            {
-                case normal * 2:
-                    return processSettled<normal, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-                case normal * 2 + 1:
-                    return processSettled<normal, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-                case high * 2:
-                    return processSettled<high, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-                case high * 2 + 1:
-                    return processSettled<high, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-                case ultra * 2:
-                    return processSettled<ultra, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-                case ultra * 2 + 1:
-                    return processSettled<ultra, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-                case draft * 2 + 1:
-                    return processSettled<draft, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-                default:
-                    return processSettled<draft, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
-            }
-        }
-    }
-
-    switch (pathIndex)
+    switch ((quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0))
     {
         case normal * 2:
-            processActive<normal, true> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<normal, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
         case normal * 2 + 1:
-            processActive<normal, false> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<normal, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
         case high * 2:
-            processActive<high, true> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<high, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
         case high * 2 + 1:
-            processActive<high, false> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<high, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
         case ultra * 2:
-            processActive<ultra, true> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<ultra, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
         case ultra * 2 + 1:
-            processActive<ultra, false> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<ultra, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
         case draft * 2 + 1:
-            processActive<draft, false> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<draft, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
         default:
-            processActive<draft, true> (inLeft, inRight, outLeft, outRight, count);
-            break;
+            return processPath<draft, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
     }
 }
 
-bool BrixolanDelayCore::isActiveStateSettled() const noexcept
+template <int readQuality, bool withFeedback>
+void BrixolanDelayCore::processPath (
+    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength)
 {
-    return isSilentStateSettled(); // the same smoothers; the control targets are set before either check
+    if (chunkLength > 0)
+        processSettled<readQuality, withFeedback> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+    else
+        processActive<readQuality, withFeedback> (inLeft, inRight, outLeft, outRight, count);
 }
 
 namespace
@@ -334,7 +306,7 @@ int BrixolanDelayCore::getSettledChunkLength() const noexcept
     const double delayLeft = std::max (0.0, std::min (delaySmoother2.getCurrent (0), limit));
     const double delayRight = std::max (0.0, std::min (delaySmoother2.getCurrent (1), limit));
     const int taps = kernelLength (quality >= draft && quality <= ultra ? quality : draft);
-    const double offset = quality >= draft && quality <= ultra ? readOffset : -1.0;
+    const double offset = readOffset; // kept from the last valid quality when the quality is out of range
 
     // Sample j of a piece reads the window [w - delay - offset, w - delay - offset + taps - 1] around its write
     // position w. Reading every window before writing the piece gives the same values as long as no window

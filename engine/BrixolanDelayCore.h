@@ -79,8 +79,14 @@ private:
     void processSettled (
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength);
 
-    bool isSilentStateSettled() const noexcept;
-    bool isActiveStateSettled() const noexcept;
+    template <int readQuality, bool withFeedback>
+    void processPath (
+        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength);
+
+    /** True when a tick of the delay and control smoothers would change nothing (the control targets are set
+        at the start of each block).
+    */
+    bool areSmoothersSettled() const noexcept;
 
     /** Samples whose reads can all be done before any of them is written, at the settled delays; 0 when the
         delays are too short (or too close to the line's length) for that to pay.

@@ -188,28 +188,45 @@ void BrixolanPreDelayCore::process (const float* inLeft,
     // filter, the filter, and the rest.
     processSettledUpToFilter (inLeft, inRight, outLeft, outRight, count);
 
-    if (isFilterRunning())
+    if (!isFilterRunning())
+        return processSettledAfterFilter (outLeft, outRight, count);
+
+    filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
+    filterAndFinish (outLeft, outRight, count, group, nullptr);
+}
+
+void BrixolanPreDelayCore::filterAndFinish (
+    float* outLeft, float* outRight, int count, TapFilterGroup* group, const float* glide) noexcept
+{
+    const float* g = glide;
+    const float* k = glide == nullptr ? nullptr : glide + glideCapacity;
+    const float* a1 = glide == nullptr ? nullptr : glide + 2 * glideCapacity;
+
+    if (group != nullptr && filter.canRunInGroup())
     {
-        filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
-
-        if (group != nullptr && filter.canRunInGroup())
-        {
+        if (glide == nullptr)
             group->add (filter, outLeft, outRight);
-            awaitingFilter = true;
-            pendingLeft = outLeft;
-            pendingRight = outRight;
-            pendingCount = count;
-            return;
-        }
+        else
+            group->add (filter, outLeft, outRight, g, k, a1);
 
-        auto localFilter = filter;
-
-        for (int i = 0; i < count; ++i)
-            localFilter.processPair (outLeft[i], outRight[i]);
-
-        filter = localFilter;
+        awaitingFilter = true;
+        pendingLeft = outLeft;
+        pendingRight = outRight;
+        pendingCount = count;
+        return;
     }
 
+    auto localFilter = filter;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (glide != nullptr)
+            localFilter.setCoefficients (g[i], k[i], a1[i]);
+
+        localFilter.processPair (outLeft[i], outRight[i]);
+    }
+
+    filter = localFilter;
     processSettledAfterFilter (outLeft, outRight, count);
 }
 
@@ -255,25 +272,7 @@ void BrixolanPreDelayCore::processFilterGlide (const float* inLeft,
 
     controls = levels;
     filter = localFilter;
-
-    if (group != nullptr && filter.canRunInGroup())
-    {
-        group->add (filter, outLeft, outRight, g, k, a1);
-        awaitingFilter = true;
-        pendingLeft = outLeft;
-        pendingRight = outRight;
-        pendingCount = count;
-        return;
-    }
-
-    for (int i = 0; i < count; ++i)
-    {
-        localFilter.setCoefficients (g[i], k[i], a1[i]);
-        localFilter.processPair (outLeft[i], outRight[i]);
-    }
-
-    filter = localFilter;
-    processSettledAfterFilter (outLeft, outRight, count);
+    filterAndFinish (outLeft, outRight, count, group, g);
 }
 
 void BrixolanPreDelayCore::finishBlock() noexcept

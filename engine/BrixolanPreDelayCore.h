@@ -116,6 +116,12 @@ private:
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
     void processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept;
 
+    /** Runs the filter over the outputs, or leaves it to the group, then the rest of the block. glide, when not
+        null, holds each sample's g, then k, then a1 (glideCapacity apart).
+    */
+    void filterAndFinish (
+        float* outLeft, float* outRight, int count, TapFilterGroup* group, const float* glide) noexcept;
+
     /** count reads at a settled delay from the write position index on, times gain, after the block has been
         written; the same values as readAt sample by sample.
     */

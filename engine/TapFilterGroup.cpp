@@ -67,18 +67,14 @@ struct ChannelLanes
         else
             y = FilterLanes::select (isHighPass, hp, FilterLanes::select (isBandPass, bp, lp));
 
-        if constexpr (withOffset)
-        {
-            lastOutput = y;
-            const Float4 output = y - modeOffset;
-            modeOffset *= offsetDecay;
-            return output;
-        }
-        else
-        {
-            lastOutput = y;
+        lastOutput = y;
+
+        if constexpr (!withOffset)
             return y;
-        }
+
+        const Float4 output = y - modeOffset;
+        modeOffset *= offsetDecay;
+        return output;
     }
 
     template <int response, bool withOffset>
@@ -120,10 +116,7 @@ struct ChannelLanes
         return (down2A + down2B) * 0.5f;
     }
 };
-} // namespace
 
-namespace
-{
 /** The response a filter computes: its mode when that is band- or high-pass, low-pass otherwise. */
 int responseOf (int mode) noexcept
 {
