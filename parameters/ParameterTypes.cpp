@@ -443,6 +443,19 @@ void BoolParameter::setText (const juce::String& text, bool notify)
 void BoolParameter::copyValueFrom (const Parameter& other, bool notify) { storeState (other.getBoolValue(), notify); }
 
 //==============================================================================
+void BoolParameter::setTextWithWords (
+    const juce::String& text, bool notify, const char* onWord, const char* offWord, bool ignoringCase)
+{
+    auto is = [&] (const char* word) { return ignoringCase ? text.equalsIgnoreCase (word) : text == word; };
+
+    if (is (onWord))
+        setBoolValue (true, notify);
+    else if (is (offWord))
+        setBoolValue (false, notify);
+    else
+        BoolParameter::setText (text, notify);
+}
+
 StateParameter::StateParameter (int parameterIndex, const juce::String& parameterName, const juce::String& defaultText)
     : BoolParameter (parameterIndex, parameterName, 0)
 {
@@ -460,12 +473,7 @@ juce::String StateParameter::getText() const { return getBoolValue() ? "On" : "O
 
 void StateParameter::setText (const juce::String& text, bool notify)
 {
-    if (text.equalsIgnoreCase ("on"))
-        setBoolValue (true, notify);
-    else if (text.equalsIgnoreCase ("off"))
-        setBoolValue (false, notify);
-    else
-        BoolParameter::setText (text, notify);
+    setTextWithWords (text, notify, "on", "off", true);
 }
 
 //==============================================================================
@@ -487,12 +495,7 @@ juce::String LogicParameter::getText() const { return getBoolValue() ? "1" : "0"
 void LogicParameter::setText (const juce::String& text, bool notify)
 {
     // "1" and "0" are also words of the base rules; checked here so the type's own vocabulary comes first.
-    if (text == "1")
-        setBoolValue (true, notify);
-    else if (text == "0")
-        setBoolValue (false, notify);
-    else
-        BoolParameter::setText (text, notify);
+    setTextWithWords (text, notify, "1", "0", false);
 }
 
 //==============================================================================
@@ -515,12 +518,7 @@ juce::String AnswerParameter::getText() const { return getBoolValue() ? "yes" : 
 
 void AnswerParameter::setText (const juce::String& text, bool notify)
 {
-    if (text == "yes")
-        setBoolValue (true, notify);
-    else if (text == "no")
-        setBoolValue (false, notify);
-    else
-        BoolParameter::setText (text, notify);
+    setTextWithWords (text, notify, "yes", "no", false);
 }
 
 //==============================================================================

@@ -185,6 +185,10 @@ protected:
     /** The constructor state without notification, for clones. */
     void copyStateTo (BoolParameter& target) const;
 
+    /** Sets the value from a type's own pair of words, which come before the base rules. */
+    void setTextWithWords (
+        const juce::String& text, bool notify, const char* onWord, const char* offWord, bool ignoringCase);
+
 private:
     std::atomic<int> state{0};
 

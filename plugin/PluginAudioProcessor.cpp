@@ -7,9 +7,8 @@
 #include <map>
 
 //==============================================================================
-PluginAudioProcessor::PluginAudioProcessorParameter::PluginAudioProcessorParameter (BasePlugin& owner,
-                                                                                    int parameterIndex)
-    : juce::AudioProcessorParameterWithID (juce::ParameterID ("p" + juce::String (parameterIndex), 1), {})
+PluginAudioProcessor::PluginAudioProcessorParameter::PluginAudioProcessorParameter (BasePlugin& owner, int hostIndex)
+    : juce::AudioProcessorParameterWithID (juce::ParameterID ("p" + juce::String (hostIndex), 1), {})
     , plugin (&owner)
     , useFrameworkText (juce::PluginHostType().isLogic())
 {

@@ -20,7 +20,7 @@ public:
     class PluginAudioProcessorParameter : public juce::AudioProcessorParameterWithID
     {
     public:
-        PluginAudioProcessorParameter (BasePlugin& owner, int parameterIndex);
+        PluginAudioProcessorParameter (BasePlugin& owner, int hostIndex);
 
         float getValue() const override;
         void setValue (float newValue) override;
