@@ -6,6 +6,7 @@
 #include "engine/BrixolanCore.h"
 #include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
+#include "tests/engine/EngineSounds.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -55,41 +56,11 @@ struct Engine
 
     void apply (Sound sound)
     {
-        const int volumes[] = {100, 0, 21, 51, 100, 0, 0, 66, 0, 0, 0, 0, 0, 0, 0, 0};
-        const int pannings[] = {0, 0, -100, -100, -100, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0};
-        const char* types[] = {"LP", "BP", "HP", "Master Filter"};
+        auto setText = [this] (int index, const juce::String& text) { set (index, text); };
+        EngineSounds::applyFactoryDefault (setText);
 
-        for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
-        {
-            set (tapInput + tap, "On");
-            set (tapOutput + tap, "On");
-            set (tapDelay + tap, "x" + juce::String (tap + 1));
-
-            if (sound == Sound::allTapsUltra || sound == Sound::allTapsUltraSwept)
-            {
-                set (tapVolume + tap, "80");
-                set (tapFeedback + tap, "70");
-                set (tapPanning + tap, juce::String (tap * 12 - 90));
-                set (tapFilterType + tap, types[tap % 4]);
-            }
-            else
-            {
-                set (tapVolume + tap, juce::String (volumes[tap]));
-                set (tapFeedback + tap, tap == 0 ? "100" : "0");
-                set (tapPanning + tap, juce::String (pannings[tap]));
-                set (tapFilterType + tap, "Master Filter");
-            }
-        }
-
-        set (muteTap1DirectSignal, "On");
-        set (masterFilterCutoff, "892.632");
-        set (masterFilterResonance, "21.6");
-        set (masterFilterType, sound != Sound::factoryDefault ? "LP" : "BP");
-        set (shuffle, "0");
-        set (masterFeedback, sound != Sound::factoryDefault ? "90" : "0");
-        set (fx, "36.4");
-        set (outputVolume, "0");
-        set (processingQuality, sound != Sound::factoryDefault ? "Ultra" : "Normal");
+        if (sound == Sound::allTapsUltra || sound == Sound::allTapsUltraSwept)
+            EngineSounds::applyAllTapsBusy (setText);
 
         core->setMaximumBlockSize (blockSize);
         core->reset (true, true);

@@ -172,7 +172,9 @@ TEST_F (FactoryPresets, EveryPresetLoadsAndSetsParametersOtherThanTheInitPreset)
         EXPECT_EQ (textOf ("Preset Name"), item->name);
 
         if (item->name != "- Bypass -")
+        {
             EXPECT_NE (snapshot(), init) << item->name;
+        }
     }
 }
 
