@@ -1,5 +1,6 @@
 #include "skin/look/DefaultLookAndFeel.h"
 
+#include "skin/look/EmbeddedSvg.h"
 #include "skin/look/GuiFonts.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -14,15 +15,6 @@ const char* const clearSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1
 <circle cx="7" cy="7" r="6.5" fill="#000000"/>
 <path d="M4.5 4.5 L9.5 9.5 M9.5 4.5 L4.5 9.5" fill="none" stroke="#FFFFFF" stroke-width="1.6" stroke-linecap="round"/>
 </svg>)";
-
-std::unique_ptr<juce::Drawable> parseSvg (const char* text)
-{
-    if (auto xml = juce::parseXML (juce::String::fromUTF8 (text)))
-        return juce::Drawable::createFromSVG (*xml);
-
-    jassertfalse;
-    return std::make_unique<juce::DrawableComposite>();
-}
 
 // Colours that do not follow the theme.
 struct FixedColour
@@ -106,8 +98,8 @@ const ThemedColour themedColours[] = {
 } // namespace
 
 DefaultLookAndFeel::DefaultLookAndFeel()
-    : tickImage (parseSvg (tickSvg))
-    , clearImage (parseSvg (clearSvg))
+    : tickImage (createDrawableFromEmbeddedSvg (tickSvg))
+    , clearImage (createDrawableFromEmbeddedSvg (clearSvg))
 {
     juce::Path right;
     right.addTriangle (4.0f, 2.0f, 10.0f, 6.5f, 4.0f, 11.0f);

@@ -1,5 +1,7 @@
 #include "skin/look/GlobalGuiTheme.h"
 
+#include "skin/look/EmbeddedSvg.h"
+
 namespace
 {
 // ARGB per slot; slots 16, 18 and 24 repeat slots 3, 4 and 0 in both columns.
@@ -26,21 +28,12 @@ const char* const searchIconSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" wid
 <circle cx="6.5" cy="6.5" r="4.5" fill="none" stroke="#000000" stroke-width="2"/>
 <path d="M10 10 L14.5 14.5" fill="none" stroke="#000000" stroke-width="2.4" stroke-linecap="round"/>
 </svg>)";
-
-std::unique_ptr<juce::Drawable> parseSvg (const char* text)
-{
-    if (auto xml = juce::parseXML (juce::String::fromUTF8 (text)))
-        return juce::Drawable::createFromSVG (*xml);
-
-    jassertfalse;
-    return std::make_unique<juce::DrawableComposite>();
-}
 } // namespace
 
 GlobalGuiTheme::GlobalGuiTheme()
 {
-    parsedIcons[closeIcon] = parseSvg (closeIconSvg);
-    parsedIcons[searchIcon] = parseSvg (searchIconSvg);
+    parsedIcons[closeIcon] = createDrawableFromEmbeddedSvg (closeIconSvg);
+    parsedIcons[searchIcon] = createDrawableFromEmbeddedSvg (searchIconSvg);
     iconColour = juce::Colours::black;
 
     for (size_t i = 0; i < parsedIcons.size(); ++i)
