@@ -122,23 +122,30 @@ struct DerReader
         value = fromBigEndian (contents, length);
         return true;
     }
+
+    /** Enters a SEQUENCE: fields then reads what it holds. */
+    bool readSequence (DerReader& fields)
+    {
+        const juce::uint8* contents = nullptr;
+        size_t length = 0;
+
+        if (!read (0x30, contents, length))
+            return false;
+
+        fields = DerReader{contents, length};
+        return true;
+    }
 };
 
 bool readPkcs1 (const juce::uint8* data, size_t size, PackageSigner::KeyPair& key)
 {
-    DerReader outer{data, size};
-    const juce::uint8* contents = nullptr;
-    size_t length = 0;
-
-    if (!outer.read (0x30, contents, length))
-        return false;
-
-    DerReader fields{contents, length};
+    DerReader outer{data, size}, fields{nullptr, 0};
     juce::BigInteger version;
 
-    return fields.readInteger (version) && version.isZero() && fields.readInteger (key.modulus)
-           && fields.readInteger (key.publicExponent) && fields.readInteger (key.privateExponent)
-           && fields.readInteger (key.prime1) && fields.readInteger (key.prime2);
+    return outer.readSequence (fields) && fields.readInteger (version) && version.isZero()
+           && fields.readInteger (key.modulus) && fields.readInteger (key.publicExponent)
+           && fields.readInteger (key.privateExponent) && fields.readInteger (key.prime1)
+           && fields.readInteger (key.prime2);
 }
 
 bool readPkcs8 (const juce::uint8* data, size_t size, PackageSigner::KeyPair& key)
@@ -146,20 +153,13 @@ bool readPkcs8 (const juce::uint8* data, size_t size, PackageSigner::KeyPair& ke
     // PrivateKeyInfo: SEQUENCE { INTEGER version, SEQUENCE algorithm, OCTET STRING RSAPrivateKey }
     static const juce::uint8 rsaEncryptionOid[] = {0x2a, 0x86, 0x48, 0x86, 0xf7, 0x0d, 0x01, 0x01, 0x01};
 
-    DerReader outer{data, size};
+    DerReader outer{data, size}, info{nullptr, 0}, algorithm{nullptr, 0};
     const juce::uint8* contents = nullptr;
     size_t length = 0;
-
-    if (!outer.read (0x30, contents, length))
-        return false;
-
-    DerReader info{contents, length};
     juce::BigInteger version;
 
-    if (!info.readInteger (version) || !info.read (0x30, contents, length))
+    if (!outer.readSequence (info) || !info.readInteger (version) || !info.readSequence (algorithm))
         return false;
-
-    DerReader algorithm{contents, length};
 
     if (!algorithm.read (0x06, contents, length) || length != sizeof (rsaEncryptionOid)
         || std::memcmp (contents, rsaEncryptionOid, length) != 0)
