@@ -3,7 +3,7 @@
 
 #include "parameters/BrixolanParameterManager.h"
 #include "parameters/MidiControlMap.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

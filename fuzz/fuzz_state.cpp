@@ -5,7 +5,7 @@
 
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 
 #include <juce_events/juce_events.h>
 

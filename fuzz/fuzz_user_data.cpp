@@ -2,7 +2,7 @@
 // the same form) and filter designs. What was read is written back and read again, which must give the same.
 
 #include "presets/FilterDesign.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 #include "presets/UserDataFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

@@ -2,8 +2,8 @@
 
 #include "parameters/Parameter.h"
 #include "parameters/ParameterManager.h"
-#include "plugin/AtomicFile.h"
-#include "plugin/XmlInput.h"
+#include "core/AtomicFile.h"
+#include "core/XmlInput.h"
 
 MidiControlMap::MidiControlMap (ParameterManager& parameterManager)
     : manager (&parameterManager)

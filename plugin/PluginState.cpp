@@ -5,9 +5,9 @@
 #include "BinaryData.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
-#include "plugin/AtomicFile.h"
+#include "core/AtomicFile.h"
 #include "plugin/PluginAudioProcessor.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 
 namespace
 {

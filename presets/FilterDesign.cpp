@@ -1,5 +1,5 @@
 #include "presets/FilterDesign.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 #include "presets/TagList.h"
 #include "presets/UserDataFiles.h"
 

@@ -1,8 +1,8 @@
 #include "presets/Preset.h"
 
 #include "parameters/Parameter.h"
-#include "plugin/AtomicFile.h"
-#include "plugin/XmlInput.h"
+#include "core/AtomicFile.h"
+#include "core/XmlInput.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 #include "plugin/BasePlugin.h"
 #include "presets/DirectoryContent.h"
 #include "presets/PackageContent.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 
 namespace PresetContentDetail
 {

@@ -1,6 +1,6 @@
 #include "presets/UserDataFiles.h"
-#include "plugin/AtomicFile.h"
-#include "plugin/XmlInput.h"
+#include "core/AtomicFile.h"
+#include "core/XmlInput.h"
 #include "presets/TagList.h"
 
 namespace UserDataFiles

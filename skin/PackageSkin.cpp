@@ -1,5 +1,5 @@
 #include "skin/PackageSkin.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 
 const char* const PackageSkin::guiDocumentExtension = ".q7rgui";
 

@@ -1,5 +1,5 @@
 #include "skin/SignedPackage.h"
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 
 namespace
 {

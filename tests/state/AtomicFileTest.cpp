@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/AtomicFile.h"
+#include "core/AtomicFile.h"
 #include "tests/state/ScratchFolder.h"
 
 TEST (StateAtomicFile, WritesAndReplacesWithoutLeavingTemporaries)

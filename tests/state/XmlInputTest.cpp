@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 #include "presets/Preset.h"
 #include "tests/state/StateTestSupport.h"
 

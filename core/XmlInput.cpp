@@ -1,4 +1,4 @@
-#include "plugin/XmlInput.h"
+#include "core/XmlInput.h"
 
 #include <vector>
 

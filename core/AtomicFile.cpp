@@ -1,4 +1,4 @@
-#include "plugin/AtomicFile.h"
+#include "core/AtomicFile.h"
 
 #include <cstdio>
 
