@@ -257,4 +257,79 @@ juce::String ValueFormat::getDisplayText (const Parameter& parameter)
     }
 }
 
+namespace
+{
+/** What follows the leading number of a text (see Parameter::parseNumberText), without leading white space. */
+juce::String afterNumber (const juce::String& text)
+{
+    return text.trimStart().trimCharactersAtStart ("+-0123456789.eE").trimStart();
+}
+
+/** The factor of the "k" that the kilo formats put after the number. */
+double kiloFactor (const juce::String& text) { return afterNumber (text).startsWithIgnoreCase ("k") ? 1000.0 : 1.0; }
+
+/** The factor of a time prefix of the nanosMillis formats, long (" milli ") or short (" m"). */
+double timeFactor (const juce::String& text)
+{
+    const auto prefix = afterNumber (text);
+
+    if (prefix.startsWithIgnoreCase ("micro") || prefix.startsWithChar (0xb5) || prefix.startsWithChar ('u'))
+        return 1.0e-6;
+    if (prefix.startsWithIgnoreCase ("n"))
+        return 1.0e-9;
+    if (prefix.startsWithIgnoreCase ("m"))
+        return 1.0e-3;
+
+    return 1.0;
+}
+} // namespace
+
+void ValueFormat::setFromText (Parameter& parameter, const juce::String& text, bool notify)
+{
+    auto t = text.trim();
+    const auto& unit = parameter.getUnit();
+
+    if (unit.isNotEmpty() && t.endsWithIgnoreCase (unit))
+        t = t.dropLastCharacters (unit.length()).trimEnd();
+
+    const auto scaled = [&] (double factor)
+    { parameter.setValue ((float)(Parameter::parseNumberText (t) * factor), notify); };
+
+    switch (parameter.getValueFormat())
+    {
+        case decimal1Inf:
+            if (t.startsWithIgnoreCase ("-inf"))
+                return parameter.setNormalisedValue (0.0f, notify);
+            break;
+
+        case decimalKilo1:
+        case decimalKilo2:
+            return scaled (1000.0);
+
+        case decimalOrKilo:
+        case decimalOrKilo1:
+        case decimalOrKilo2:
+        case significantPlaces2:
+        case significantPlaces3:
+        case significantPlaces4:
+            return scaled (kiloFactor (t));
+
+        case crossfade:
+            // "dry/wet": the wet part is the percentage of the normalised value.
+            if (t.containsChar ('/'))
+                return parameter.setNormalisedValue (
+                    (float)(Parameter::parseNumberText (t.fromFirstOccurrenceOf ("/", false, false)) * 0.01), notify);
+            break;
+
+        case nanosMillis:
+        case nanosMillisShort:
+            return scaled (timeFactor (t));
+
+        default:
+            break;
+    }
+
+    parameter.setText (t, notify);
+}
+
 juce::String Parameter::getDisplayText() const { return ValueFormat::getDisplayText (*this); }

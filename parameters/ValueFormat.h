@@ -47,4 +47,11 @@ int getNumDecimals (int code);
 
 /** The parameter's current value in its display format followed by its unit; empty for unknown codes. */
 juce::String getDisplayText (const Parameter& parameter);
+
+/** Sets the parameter from a text that a user typed or that getDisplayText produced: the unit may be given or
+    left out, the display forms that are not the plain value ("-inf.", "75/25", "1.5k", "1.50 ms") read back
+    as the value they show, and every other text goes to the parameter's own text rules (items, words,
+    numbers).
+*/
+void setFromText (Parameter& parameter, const juce::String& text, bool notify);
 } // namespace ValueFormat

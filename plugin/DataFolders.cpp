@@ -17,8 +17,23 @@ DataFolderRoots DataFolderRoots::current()
     if (base != juce::File())
         return {base.getChildFile ("user"), base.getChildFile ("common"), base.getChildFile ("temp")};
 
-    return {juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
-            juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory),
+#if JUCE_MAC
+    return fromSpecialLocations (true);
+#else
+    return fromSpecialLocations (false);
+#endif
+}
+
+DataFolderRoots DataFolderRoots::fromSpecialLocations (bool macOS)
+{
+    const auto applicationData = [macOS] (juce::File::SpecialLocationType type)
+    {
+        const auto location = juce::File::getSpecialLocation (type);
+        return macOS ? location.getChildFile ("Application Support") : location;
+    };
+
+    return {applicationData (juce::File::userApplicationDataDirectory),
+            applicationData (juce::File::commonApplicationDataDirectory),
             juce::File::getSpecialLocation (juce::File::tempDirectory)};
 }
 

@@ -15,8 +15,13 @@ struct DataFolderRoots
     juce::File commonApplicationData; // machine-wide application data
     juce::File temporary;             // temporary files
 
-    /** The override when one is set, otherwise JUCE's special locations. */
+    /** The override when one is set, otherwise the system's folders (fromSpecialLocations). */
     static DataFolderRoots current();
+
+    /** The system's folders through JUCE's special locations. On macOS these name the Library folders, in which
+        application data lives under "Application Support".
+    */
+    static DataFolderRoots fromSpecialLocations (bool macOS);
 
     /** Makes current() return user/, common/ and temp/ inside the given folder (created when missing). */
     static void setOverride (const juce::File& baseFolder);

@@ -74,15 +74,23 @@ void MarbleWaveEffect::process (ProcessContext& ctx)
         }
     }
 
-    stereoInput = ctx.numInputChannels == 2;
     stereoOutput = ctx.numOutputChannels == 2;
+    // A mono input feeds a stereo output as the same signal on both sides: the right output channel, whose
+    // input the host leaves undefined, gets a copy of the left one, and the engine processes a true stereo
+    // block in place. Handing it channel 0 as both inputs would let the left output, written first, become
+    // the right channel's input.
+    const bool monoToStereo = ctx.numInputChannels == 1 && stereoOutput && buffer.getNumChannels() > 1;
+    stereoInput = ctx.numInputChannels == 2 || monoToStereo;
 
     for (int channel = ctx.numInputChannels; channel < ctx.numOutputChannels; ++channel)
-        if (channel < buffer.getNumChannels())
+        if (channel < buffer.getNumChannels() && !(monoToStereo && channel == 1))
             buffer.clear (channel, 0, numSamples);
 
     if (buffer.getNumChannels() == 0)
         return;
+
+    if (monoToStereo)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 
     channelPointers[0] = buffer.getWritePointer (0);
     channelPointers[1] =

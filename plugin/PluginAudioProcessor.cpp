@@ -2,8 +2,11 @@
 
 #include "engine/BasePluginCore.h"
 #include "parameters/ParameterManager.h"
+#include "parameters/ParameterTypes.h"
+#include "parameters/ValueFormat.h"
 #include "plugin/Brixolan.h"
 
+#include <cmath>
 #include <map>
 
 //==============================================================================
@@ -42,6 +45,16 @@ juce::String PluginAudioProcessor::PluginAudioProcessorParameter::getName (int m
     return ("Parameter " + juce::String (slot + 1)).substring (0, maximumStringLength);
 }
 
+std::unique_ptr<Parameter> PluginAudioProcessor::PluginAudioProcessorParameter::copyParameter() const
+{
+    // Hosts ask about values other than the current one (automation lanes, typed-in texts) from their own
+    // threads; a private copy answers without touching the live parameter, its listeners or the engine.
+    if (auto* parameter = plugin->getHostParameter (getParameterIndex()))
+        return std::unique_ptr<Parameter> (parameter->clone (parameter->getIndex(), parameter->getName()));
+
+    return nullptr;
+}
+
 juce::String PluginAudioProcessor::PluginAudioProcessorParameter::getText (float normalisedValue,
                                                                            int maximumStringLength) const
 {
@@ -50,12 +63,74 @@ juce::String PluginAudioProcessor::PluginAudioProcessorParameter::getText (float
     if (useFrameworkText)
         return juce::AudioProcessorParameter::getText (normalisedValue, length);
 
-    const int slot = getParameterIndex();
+    if (auto copy = copyParameter())
+    {
+        copy->setNormalisedValue (normalisedValue, false);
+        return copy->getDisplayText().substring (0, length);
+    }
 
-    if (auto* parameter = plugin->getHostParameter (slot))
-        return parameter->getDisplayText().substring (0, length);
+    return juce::String (normalisedValue).substring (0, length);
+}
 
-    return juce::String (plugin->getHostValue (slot)).substring (0, length);
+float PluginAudioProcessor::PluginAudioProcessorParameter::getValueForText (const juce::String& text) const
+{
+    // The framework's texts are the normalised values themselves.
+    if (!useFrameworkText)
+    {
+        if (auto copy = copyParameter())
+        {
+            ValueFormat::setFromText (*copy, text, false);
+            const auto shown = copy->getDisplayText();
+            const auto normalised = copy->getNormalisedValue();
+
+            // A curve and its inverse in single precision need not meet exactly: the value that the host's
+            // normalised value gives back can fall a hair short of the typed one and show as the step below
+            // ("+7" as +6.9dB). The nearest normalised value that shows the typed value is taken instead.
+            for (int step = 0; step <= 8; ++step)
+            {
+                for (const float direction : {1.0f, -1.0f})
+                {
+                    auto candidate = normalised;
+                    for (int i = 0; i < step; ++i)
+                        candidate = std::nextafter (candidate, direction);
+
+                    copy->setNormalisedValue (candidate, false);
+
+                    if (copy->getDisplayText() == shown)
+                        return Parameter::clamp01 (candidate);
+                }
+            }
+
+            return normalised;
+        }
+    }
+
+    return Parameter::clamp01 (text.getFloatValue());
+}
+
+int PluginAudioProcessor::PluginAudioProcessorParameter::getNumSteps() const
+{
+    auto* parameter = plugin->getHostParameter (getParameterIndex());
+
+    if (dynamic_cast<const BoolParameter*> (parameter) != nullptr)
+        return 2;
+
+    if (auto* whole = dynamic_cast<const IntParameter*> (parameter))
+        return whole->getMaximum() - whole->getMinimum() + 1;
+
+    return juce::AudioProcessorParameter::getNumSteps();
+}
+
+bool PluginAudioProcessor::PluginAudioProcessorParameter::isDiscrete() const
+{
+    auto* parameter = plugin->getHostParameter (getParameterIndex());
+    return dynamic_cast<const EnumParameter*> (parameter) != nullptr
+           || dynamic_cast<const BoolParameter*> (parameter) != nullptr;
+}
+
+bool PluginAudioProcessor::PluginAudioProcessorParameter::isBoolean() const
+{
+    return dynamic_cast<const BoolParameter*> (plugin->getHostParameter (getParameterIndex())) != nullptr;
 }
 
 bool PluginAudioProcessor::PluginAudioProcessorParameter::isMetaParameter() const

@@ -5,6 +5,7 @@
 #include <memory>
 
 class BasePlugin;
+class Parameter;
 
 /** The host-facing processor: a thin juce::AudioProcessor that owns the product object and forwards every host
     call to it.
@@ -27,12 +28,21 @@ public:
         float getDefaultValue() const override;
         juce::String getName (int maximumStringLength) const override;
         juce::String getLabel() const override { return {}; }
+        /** The asked value (not the current one) in the parameter's display format. */
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
-        float getValueForText (const juce::String&) const override { return 0.0f; }
+        /** The normalised value that a typed or displayed text gives the parameter; the current value is kept. */
+        float getValueForText (const juce::String& text) const override;
         bool isAutomatable() const override { return true; }
         bool isMetaParameter() const override;
+        /** Enumerations and switches step through their items; whole numbers through their range. */
+        int getNumSteps() const override;
+        bool isDiscrete() const override;
+        bool isBoolean() const override;
 
     private:
+        /** A copy of the slot's parameter that takes the values asked about; null for an empty slot. */
+        std::unique_ptr<Parameter> copyParameter() const;
+
         BasePlugin* plugin;
         bool useFrameworkText;
 

@@ -4,6 +4,7 @@
 #include "parameters/ValueFormat.h"
 
 #include <climits>
+#include <cmath>
 
 namespace
 {
@@ -223,4 +224,66 @@ TEST (ParametersValueFormat, PlainUsesTheWordsOfEachTypeOrTheTextFormatter)
     // Only the plain format asks the formatter.
     cutoff.setValueFormat (ValueFormat::integer);
     EXPECT_EQ (cutoff.getDisplayText(), "2000Hz");
+}
+
+TEST (ParametersValueFormat, TypedAndDisplayedTextsReadBackAsTheirValue)
+{
+    using namespace ValueFormat;
+
+    const struct
+    {
+        int code;
+        const char* unit;
+        const char* text;
+        float value;
+    } cases[] = {
+        {plain, "Hz", "2000", 2000.0f},
+        {plain, "Hz", "2000Hz", 2000.0f},
+        {plain, "Hz", " 2000 hz ", 2000.0f},
+        {decimal1Inf, "dB", "-6", -6.0f},
+        {decimal1Inf, "dB", "-6 dB", -6.0f},
+        {decimal1Inf, "dB", "+6.0dB", 6.0f},
+        {decimal1Inf, "dB", "-inf.", -1000.0f},
+        {decimal1Inf, "dB", "-INF dB", -1000.0f},
+        {crossfade, "% (Dry/Wet)", "40", 40.0f},
+        {crossfade, "% (Dry/Wet)", "75/25% (Dry/Wet)", 25.0f},
+        {crossfade, "% (Dry/Wet)", "0/100", 100.0f},
+        {integer, "%", "40 %", 40.0f},
+        {decimal1, "ms", "-1.5ms", -1.5f},
+        {decimalKilo1, "Hz", "12.3Hz", 12300.0f},
+        {decimalOrKilo, "Hz", "1.5kHz", 1500.0f},
+        {decimalOrKilo, "Hz", "999Hz", 999.0f},
+        {decimalOrKilo1, "", "12.3k", 12300.0f},
+        {significantPlaces2, "Hz", "1.2k Hz", 1200.0f},
+        {significantPlaces3, "", "123", 123.0f},
+        {nanosMillis, "s", "1.50 milli s", 0.0015f},
+        {nanosMillis, "s", "2.00 micro s", 0.000002f},
+        {nanosMillis, "s", "3.00 s", 3.0f},
+        {nanosMillisShort, "s", "1.50 ms", 0.0015f},
+        {nanosMillisShort, "s", "2.00 \xc2\xb5s", 0.000002f},
+        {nanosMillisShort, "s", "40.0 ns", 0.00000004f},
+    };
+
+    for (const auto& c : cases)
+    {
+        // Range -1000..100000, linear: the crossfade's wet percentage is its normalised value times 100 only
+        // on a 0..100 range, so that case gets its own.
+        const bool percent = c.code == crossfade;
+        FloatParameter p (1, "P", percent ? 0.0f : -1000.0f, percent ? 100.0f : 100000.0f, 0.5f);
+        p.setValueFormat (c.code);
+        p.setUnit (c.unit);
+        ValueFormat::setFromText (p, juce::CharPointer_UTF8 (c.text), false);
+        EXPECT_NEAR (p.getValue(), c.value, std::abs (c.value) * 1.0e-5f) << c.code << " \"" << c.text << "\"";
+    }
+
+    // Everything else is the parameter's own text rules: items, words, numbers.
+    EnumParameter filter (2, "Filter", "Off;LP;BP;HP;Master Filter", "Off");
+    ValueFormat::setFromText (filter, " Master Filter ", false);
+    EXPECT_EQ (filter.getText(), "Master Filter");
+    StateParameter state (3, "State", "Off");
+    ValueFormat::setFromText (state, "on", false);
+    EXPECT_TRUE (state.getBoolValue());
+    IntParameter volume (4, "Volume", 0, 100, 0);
+    ValueFormat::setFromText (volume, "42.9", false);
+    EXPECT_EQ (volume.getIntValue(), 42);
 }

@@ -151,6 +151,87 @@ TEST (PluginHost, MonoInputFeedsChannelZeroToBothEngineInputs)
     }
 }
 
+TEST (PluginHost, MonoInputSoundsLikeTheSameSignalOnBothStereoChannels)
+{
+    using Settings = std::vector<std::pair<const char*, const char*>>;
+    const Settings pannedTaps{{"Tap 2 Volume", "80"},
+                              {"Tap 2 Panning", "-100"},
+                              {"Tap 6 Volume", "60"},
+                              {"Tap 6 Panning", "70"},
+                              {"Tap 6 Stereo Spread", "-40"}};
+    Settings loud = pannedTaps;
+    loud.insert (loud.end(), {{"FX", "50"}, {"Output Volume", "7"}});
+
+    struct Case
+    {
+        const char* name;
+        Settings settings;
+    };
+    const Case cases[] = {{"factory default", {}}, {"panned taps", pannedTaps}, {"FX 50 %, +7 dB", loud}};
+
+    constexpr int blockSize = 256, numBlocks = 120;
+    juce::Random random (11);
+    std::vector<float> signal ((size_t)(blockSize * numBlocks));
+    for (size_t i = 0; i < signal.size(); ++i) // sparse clicks over quiet noise
+        signal[i] = (i % 5000 < 32 ? 0.8f : 0.0f) + 0.05f * (random.nextFloat() - 0.5f);
+
+    /** Both output channels, rendered with the signal on one input channel or duplicated on two. */
+    auto render = [&] (const Settings& settings, int inputs)
+    {
+        PluginAudioProcessor processor;
+        auto& manager = processor.getPlugin().getParameterManager();
+        for (const auto& [name, text] : settings)
+            manager.getParameter (name)->setText (text, true);
+
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        EXPECT_TRUE (processor.setBusesLayout (layout));
+        processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+        processor.prepareToPlay (48000.0, blockSize);
+
+        juce::AudioBuffer<float> output (2, (int)signal.size());
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                block.copyFrom (channel, 0, signal.data() + b * blockSize, blockSize);
+            if (inputs == 1)
+                block.applyGain (1, 0, blockSize, 7.0f); // what a host leaves in an output-only channel
+
+            // A controller cuts the block into sub-blocks.
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 0), 100);
+            processor.processBlock (block, midi);
+
+            for (int channel = 0; channel < 2; ++channel)
+                output.copyFrom (channel, b * blockSize, block, channel, 0, blockSize);
+        }
+        return output;
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto mono = render (c.settings, 1);
+        const auto stereo = render (c.settings, 2);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            int firstDifference = -1;
+            for (int i = 0; i < mono.getNumSamples() && firstDifference < 0; ++i)
+                if (mono.getSample (channel, i) != stereo.getSample (channel, i))
+                    firstDifference = i;
+
+            EXPECT_EQ (firstDifference, -1) << c.name << ", channel " << channel << ": "
+                                            << mono.getSample (channel, juce::jmax (0, firstDifference)) << " vs "
+                                            << stereo.getSample (channel, juce::jmax (0, firstDifference));
+        }
+        EXPECT_GT (stereo.getMagnitude (1, 0, stereo.getNumSamples()), 0.1f) << c.name;
+    }
+}
+
 TEST (PluginHost, BusLayouts)
 {
     PluginAudioProcessor processor;
@@ -208,7 +289,9 @@ TEST (PluginHost, HostSlotsAreThePresetParametersInGroups)
     EXPECT_EQ (groups[12]->getParameters (false).size(), 2);
 
     EXPECT_EQ (hostParameters[161]->getName (6), "Master");
-    EXPECT_EQ (hostParameters[170]->getText (0.5f, 0), manager.getParameter (170)->getDisplayText());
+    // Texts describe the value asked about, not the current one.
+    ASSERT_NE (manager.getParameter (170)->getNormalisedValue(), 0.5f);
+    EXPECT_EQ (hostParameters[170]->getText (0.5f, 0), "50/50% (Dry/Wet)");
 }
 
 TEST (PluginHost, HostAutomationIsNotEchoedButEditorChangesAre)
@@ -324,6 +407,8 @@ TEST (PluginHost, IdentityAndHostFacts)
     EXPECT_EQ (JucePlugin_ManufacturerCode, 0x71377267); // 'q7rg'
     EXPECT_EQ (JucePlugin_PluginCode, 0x42583734);       // 'BX74'
     EXPECT_TRUE (juce::String (JucePlugin_LV2URI).startsWith ("http://"));
+    // AAX's delay category is the bit 0x10 (ePlugInCategory_Delay); a bare word would not compile in an AAX build.
+    EXPECT_STREQ (JUCE_STRINGIFY (JucePlugin_AAXCategory), "16");
 }
 
 namespace

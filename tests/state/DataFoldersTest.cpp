@@ -73,3 +73,21 @@ TEST_F (StateDataFolders, EachInstanceHasItsOwnTemporaryFolder)
     EXPECT_FALSE (firstTemp.exists());
     EXPECT_TRUE (second.getTempFolder().isDirectory());
 }
+
+TEST (StateDataFolderRoots, MacApplicationDataLivesInApplicationSupport)
+{
+    const auto user = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto common = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    // JUCE names ~/Library and /Library there.
+    const auto mac = DataFolderRoots::fromSpecialLocations (true);
+    EXPECT_EQ (mac.userApplicationData, user.getChildFile ("Application Support"));
+    EXPECT_EQ (mac.commonApplicationData, common.getChildFile ("Application Support"));
+    EXPECT_EQ (mac.temporary, temp);
+
+    const auto elsewhere = DataFolderRoots::fromSpecialLocations (false);
+    EXPECT_EQ (elsewhere.userApplicationData, user);
+    EXPECT_EQ (elsewhere.commonApplicationData, common);
+    EXPECT_EQ (elsewhere.temporary, temp);
+}
