@@ -318,7 +318,8 @@ void ValueFormat::setFromText (Parameter& parameter, const juce::String& text, b
             // "dry/wet": the wet part is the percentage of the normalised value.
             if (t.containsChar ('/'))
                 return parameter.setNormalisedValue (
-                    (float)(Parameter::parseNumberText (t.fromFirstOccurrenceOf ("/", false, false)) * 0.01), notify);
+                    (float)(Parameter::parseNumberText (t.fromFirstOccurrenceOf ("/", false, false)) * 0.01),
+                    notify);
             break;
 
         case nanosMillis:

@@ -145,7 +145,8 @@ TEST_F (HostedParameters, EnumerationsAndSwitchesAreDiscreteWithTheirItems)
         bool boolean;
     };
     const Case cases[] = {
-        {"Tap 1 Delay", juce::StringArray::fromTokens ("x1 x2 x3 x4 x5 x6 x7 x8 x9 x10 x11 x12 x13 x14 x15 x16", false),
+        {"Tap 1 Delay",
+         juce::StringArray::fromTokens ("x1 x2 x3 x4 x5 x6 x7 x8 x9 x10 x11 x12 x13 x14 x15 x16", false),
          false},
         {"Tap 7 Filter Type", {"Off", "LP", "BP", "HP", "Master Filter"}, false},
         {"Master Filter Type", {"Off", "LP", "BP", "HP"}, false},
