@@ -2,7 +2,8 @@
 # Checks the built LV2 bundle: lilv must find the plug-in under its URI, and lv2_validate must report nothing
 # about the data the project supplies. JUCE's wrapper writes some statements that the installed LV2 schemas do
 # not describe: doap:maintainer and doap:release on the plug-in, its ":Program" state property, pg:group on
-# parameters (the schema only knows groups of ports) and the UI's feature and extension-data lists. Those are the
+# parameters and the enumeration and toggled properties that mark the discrete ones beside their scale points (the
+# schema only knows groups and properties of ports) and the UI's feature and extension-data lists. Those are the
 # wrapper's, not ours, and are the only findings tolerated.
 set -euo pipefail
 
@@ -21,6 +22,7 @@ findings=$(awk '
     | grep -v -E 'doap#(maintainer|release)' \
     | grep -v -E ':Program( |$)' \
     | grep -v -E 'not in domain <http://lv2plug.in/ns/lv2core#Port> [^ ]+:p[0-9]+ http://lv2plug.in/ns/ext/port-groups#group' \
+    | grep -v -E 'not in domain <http://lv2plug.in/ns/lv2core#Port> [^ ]+:p[0-9]+ http://lv2plug.in/ns/lv2core#portProperty http://lv2plug.in/ns/lv2core#(enumeration|toggled)$' \
     | grep -v -E 'Object not in range <http://lv2plug.in/ns/lv2core#(ExtensionData|Feature)>$' || true)
 
 if [ -n "$findings" ]; then
