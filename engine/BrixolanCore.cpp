@@ -40,9 +40,19 @@ BrixolanCore::BrixolanCore (ParameterManager* manager, SampleRateContext* sample
     }
 
     sizeWorkBuffers (1024);
+
+    std::vector<LineMemory*> memories;
+
+    for (int tap = 0; tap < numTaps; ++tap)
+        for (auto* line : {static_cast<BrixolanDelayLine*> (feedbackLines[(size_t)tap].get()),
+                           static_cast<BrixolanDelayLine*> (positionLines[(size_t)tap].get())})
+            for (auto* memory : line->getMemory())
+                memories.push_back (memory);
+
+    lineCommitter.setMemories (std::move (memories));
 }
 
-BrixolanCore::~BrixolanCore() = default;
+BrixolanCore::~BrixolanCore() { lineCommitter.stop(); }
 
 void BrixolanCore::sizeWorkBuffers (int blockSize)
 {
@@ -68,11 +78,16 @@ void BrixolanCore::sizeWorkBuffers (int blockSize)
 
 void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
 {
+    // A new rate reallocates the lines, so the commit of their old memory must end first.
+    lineCommitter.stop();
+
     if (blockSizeChanged)
         sizeWorkBuffers (getMaximumBlockSize());
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
+        feedbackLines[(size_t)tap]->setSamplesSinceReset (samplesSinceReset);
+        positionLines[(size_t)tap]->setSamplesSinceReset (samplesSinceReset);
         feedbackLines[(size_t)tap]->reset (sampleRateChanged);
         positionLines[(size_t)tap]->reset (sampleRateChanged);
         tapLevels[(size_t)tap].left.exchange (0.0f);
@@ -83,6 +98,14 @@ void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
     }
 
     meterPeakLeft = meterPeakRight = 0.0f;
+    samplesSinceReset = 0;
+
+    // The lines come from the system uncommitted, and the audio thread would otherwise fault in each page the
+    // first time it reaches it, for as long as the longest line. They hold only zeros now, and the audio
+    // thread cannot run while the core lock is held for this reset. Lines whose memory is committed and was
+    // not reallocated need nothing.
+    if (sampleRateChanged || !lineCommitter.isComplete())
+        lineCommitter.start();
 }
 
 float BrixolanCore::getTapLevel (int tap, int channel) const noexcept
@@ -244,6 +267,7 @@ void BrixolanCore::processStereo (
 {
     jassert (numSamples >= 0);
     numSamples = std::max (numSamples, 0);
+    samplesSinceReset += numSamples;
 
     // A host that exceeds the block size it announced still gets every sample, in work-buffer-sized pieces.
     int done = 0;

@@ -44,6 +44,11 @@ public:
     const BrixolanDelayCore& getFeedbackLine (int tap) const noexcept { return *feedbackLines[(size_t)tap]; }
     const BrixolanPreDelayCore& getPositionLine (int tap) const noexcept { return *positionLines[(size_t)tap]; }
 
+    /** Waits until the pages of every line are committed after the last reset (they are committed on a
+        thread of their own); true when they all are.
+    */
+    bool waitForCommittedLines() { return lineCommitter.waitUntilDone(); }
+
 private:
     struct TapLevel
     {
@@ -89,6 +94,8 @@ private:
     std::vector<float> mixRight;
     TapFilterGroup filterGroup; // filters of settled taps, run side by side
     std::array<int, TapFilterGroup::maxFilters> groupedTaps{};
+    juce::int64 samplesSinceReset = 0; // every line has processed these since the lines were last reset
+    LineCommitter lineCommitter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanCore)
 };

@@ -34,20 +34,33 @@ float findPeak (const float* samples, int count) noexcept
 
 void BrixolanDelayLine::reset (bool sampleRateChanged)
 {
-    // A ring whose last maxSamples writes were zeros holds nothing else (its copied positions included), so
-    // the lines of a silent or new instance need not be swept again: they are long.
-    if (zeroRun < maxSamples)
-    {
-        std::fill (bufferLeft.begin(), bufferLeft.end(), 0.0f);
-        std::fill (bufferRight.begin(), bufferRight.end(), 0.0f);
-    }
-
     writeIndex = guardSize;
 
+    // Memory reallocated for a new size comes zeroed.
     if (sampleRateChanged)
         resize();
 
+    // A ring whose last maxSamples writes were zeros holds nothing else (its copied positions included), so
+    // the lines of a silent or new instance need not be swept again: they are long. After a reset the ring is
+    // written from its first position on, and only the last guardSize ring positions are copied, so a line
+    // that has not come that far since holds values only where it has been.
+    if (zeroRun < maxSamples)
+    {
+        if (samplesSinceReset >= 0 && samplesSinceReset <= maxSamples - guardSize)
+        {
+            const auto end = (size_t)(guardSize + samplesSinceReset);
+            std::fill (bufferLeft.data() + guardSize, bufferLeft.data() + end, 0.0f);
+            std::fill (bufferRight.data() + guardSize, bufferRight.data() + end, 0.0f);
+        }
+        else
+        {
+            bufferLeft.clear();
+            bufferRight.clear();
+        }
+    }
+
     zeroRun = maxSamples;
+    samplesSinceReset = -1;
 }
 
 void BrixolanDelayLine::setDelayTime (double seconds)
@@ -94,8 +107,8 @@ void BrixolanDelayLine::resize()
     if (size != maxSamples + guardSize)
     {
         size = maxSamples + guardSize;
-        bufferLeft.assign ((size_t)size, 0.0f);
-        bufferRight.assign ((size_t)size, 0.0f);
+        bufferLeft.allocate ((size_t)size);
+        bufferRight.allocate ((size_t)size);
         writeIndex = guardSize;
         zeroRun = maxSamples;
     }

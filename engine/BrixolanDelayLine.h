@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/LineMemory.h"
 #include "engine/SampleRateContext.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 /** Largest absolute value of count samples (0 for none), in eight lanes so that it vectorises. */
 float findPeak (const float* samples, int count) noexcept;
@@ -35,6 +36,12 @@ public:
     /** Reallocates the buffers when the sample count changed and recomputes the delays. */
     void resize();
 
+    /** How many samples the line has been processed for since its last reset, as its owner counts them. The
+        next reset then clears only the positions those samples can have written instead of the whole ring.
+        Without it (after every reset) the next reset clears everything.
+    */
+    void setSamplesSinceReset (juce::int64 count) noexcept { samplesSinceReset = count; }
+
     double getDelayTime() const noexcept { return delayTime; }
     double getSpread() const noexcept { return spread; }
     double getSpreadRange() const noexcept { return spreadRange; }
@@ -46,6 +53,9 @@ public:
     int getWriteIndex() const noexcept { return writeIndex; }
     const float* getBufferLeft() const noexcept { return bufferLeft.data(); }
     const float* getBufferRight() const noexcept { return bufferRight.data(); }
+
+    /** The memory of both channels, for committing its pages ahead of the audio thread. */
+    std::array<LineMemory*, 2> getMemory() noexcept { return {&bufferLeft, &bufferRight}; }
 
 protected:
     void advance() noexcept { writeIndex = writeIndex < maxSamples + guardSize - 1 ? writeIndex + 1 : guardSize; }
@@ -119,8 +129,8 @@ protected:
     }
 
     SampleRateContext* context = nullptr;
-    std::vector<float> bufferLeft;
-    std::vector<float> bufferRight;
+    LineMemory bufferLeft;
+    LineMemory bufferRight;
     int size = 0;
     int writeIndex = guardSize;
     double maxDelay = 1.0;
@@ -131,6 +141,7 @@ protected:
     double spreadRange = -10.0;
     int maxSamples = 0;
     int zeroRun = 0; // trailing writes of zeros, up to maxSamples
+    juce::int64 samplesSinceReset = -1; // -1: not known
 
 private:
     void computeDelays() noexcept;

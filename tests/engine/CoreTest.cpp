@@ -11,6 +11,10 @@
 #include <random>
 #include <vector>
 
+#if !JUCE_WINDOWS
+    #include <sys/resource.h>
+#endif
+
 namespace
 {
 using namespace BrixolanParameterIndex;
@@ -182,6 +186,32 @@ TEST_F (CoreFixture, ResetClearsWithoutReallocating)
         ASSERT_EQ (before[i], 0.0f);
     EXPECT_EQ (core->getTapLevel (3, 0), 0.0f);
     EXPECT_EQ (core->getTapLevel (3, 1), 0.0f);
+}
+
+// A reset clears only as much of each ring as the engine has played since the last one, or the whole ring once
+// it has come round: played lengths below, across and beyond the shortest rings (2 s and 4 s).
+TEST_F (CoreFixture, ResetLeavesEveryRingEmptyAfterAnyLengthPlayed)
+{
+    applyBusySound();
+
+    for (double seconds : {0.3, 2.2, 4.1})
+    {
+        SCOPED_TRACE (seconds);
+        makeNoise ((int)(seconds * context.sampleRate));
+        process (512);
+        core->reset (false, false);
+
+        for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+            for (const BrixolanDelayLine* line : {static_cast<const BrixolanDelayLine*> (&core->getFeedbackLine (tap)),
+                                                  static_cast<const BrixolanDelayLine*> (&core->getPositionLine (tap))})
+            {
+                const auto isZero = [] (float x) { return x == 0.0f; };
+                ASSERT_TRUE (std::all_of (line->getBufferLeft(), line->getBufferLeft() + line->getSize(), isZero))
+                    << tap;
+                ASSERT_TRUE (std::all_of (line->getBufferRight(), line->getBufferRight() + line->getSize(), isZero))
+                    << tap;
+            }
+    }
 }
 
 TEST_F (CoreFixture, GridPlacesTapsWithAndWithoutShuffle)
@@ -413,6 +443,49 @@ TEST_F (CoreFixture, ProcessingAllocatesNothing)
     process (10000);
     EXPECT_EQ (AllocationCounter::disarm(), 0);
 }
+
+#if !JUCE_WINDOWS
+// The lines come from the system uncommitted and are committed on a thread of their own after each prepare.
+// Steady processing must find every page committed, also the pages the write positions reach only after many
+// seconds; a prepare at another rate in the middle of a commit reallocates the lines and commits them again.
+TEST_F (CoreFixture, SteadyProcessingWithAllTapsActiveTakesNoPageFaults)
+{
+    applyBusySound();
+    ASSERT_TRUE (context.setSampleRate (48000.0));
+    core->reset (true, false);
+
+    makeNoise (48000);
+    std::vector<float> blockLeft (512), blockRight (512);
+    int position = 0;
+
+    const auto play = [&] (double seconds)
+    {
+        for (int done = 0; done < (int)(seconds * 48000.0); done += 512)
+        {
+            core->processStereo (
+                left.data() + position, right.data() + position, blockLeft.data(), blockRight.data(), 512, false);
+            position = (position + 512) % (48000 - 512);
+        }
+    };
+
+    const auto minorPageFaults = []
+    {
+        rusage usage{};
+        getrusage (RUSAGE_SELF, &usage);
+        return (long)usage.ru_minflt;
+    };
+
+    play (3.0);
+    ASSERT_TRUE (core->waitForCommittedLines());
+
+    for (int tap = 0; tap < BrixolanCore::numTaps; ++tap)
+        ASSERT_TRUE (core->getFeedbackLine (tap).isActive() && core->getPositionLine (tap).isActive()) << tap;
+
+    const long before = minorPageFaults();
+    play (3.0);
+    EXPECT_EQ (minorPageFaults() - before, 0);
+}
+#endif
 
 TEST_F (CoreFixture, OutputDoesNotDependOnHostBlockSize)
 {

@@ -186,6 +186,7 @@ TEST (RenderCommandLine, HelpAndDemoNeedNoFiles)
     EXPECT_TRUE (output.contains ("brixolan-demo.wav"));
     EXPECT_TRUE (output.contains ("peak"));
     EXPECT_TRUE (output.contains ("RMS"));
+    EXPECT_TRUE (output.contains ("prepared in"));
     EXPECT_TRUE (output.contains ("real-time factor"));
     EXPECT_EQ (readAudio (fixture.scratch["brixolan-demo.wav"]).getNumChannels(), 2);
 }

@@ -172,6 +172,11 @@ TEST (RenderDemo, IsNotSilentAndEchoesOnTheSixteenthGrid)
     EXPECT_GT (wetSummary.peak[0], 0.01f);
     EXPECT_GT (wetSummary.rms[1], 0.001);
 
+    // Preparing and processing are timed apart; both lie within the render, beside reading and writing.
+    EXPECT_GT (wetSummary.prepareSeconds, 0.0);
+    EXPECT_GT (wetSummary.processSeconds, 0.0);
+    EXPECT_LE (wetSummary.prepareSeconds + wetSummary.processSeconds, wetSummary.renderSeconds);
+
     juce::AudioBuffer<float> echoes (wet);
 
     for (int channel = 0; channel < 2; ++channel)

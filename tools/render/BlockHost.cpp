@@ -67,6 +67,7 @@ juce::Result BlockHost::render (juce::AudioProcessor& processor,
     juce::AudioBuffer<float> inputView;
     juce::MidiBuffer midi;
     size_t nextMessage = 0;
+    processingSeconds = 0.0;
 
     // The processor is released on every way out, as a host does when playback stops.
     struct Release
@@ -99,11 +100,14 @@ juce::Result BlockHost::render (juce::AudioProcessor& processor,
         }
 
         playHead.setPosition (position);
+        const auto started = juce::Time::getHighResolutionTicks();
 
         if (settings.bypass)
             processor.processBlockBypassed (block, midi);
         else
             processor.processBlock (block, midi);
+
+        processingSeconds += juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started);
 
         if (!sink (block, numSamples))
             return juce::Result::fail ("could not write the processed audio");

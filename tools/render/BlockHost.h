@@ -50,6 +50,9 @@ public:
                          const Sink& sink,
                          const Progress& progress = {});
 
+    /** Wall-clock seconds spent inside the processor's process calls during the last render. */
+    double getProcessingSeconds() const noexcept { return processingSeconds; }
+
     /** The transport the processor sees: playing from sample 0 at the fixed tempo in 4/4. */
     class TransportPlayHead : public juce::AudioPlayHead
     {
@@ -67,6 +70,7 @@ public:
 private:
     Settings settings;
     TransportPlayHead playHead;
+    double processingSeconds = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockHost)
 };

@@ -244,8 +244,9 @@ Output:
   --quiet               no progress bar and no summary
   --help                this text
 
-At the end a summary shows the length, the peak and RMS level of each channel and the real-time factor
-(how many times faster than real time the render ran). Any problem stops the render with a message and a
+At the end a summary shows the length, the peak and RMS level of each channel, the time taken to create and
+to prepare the plug-in, and the real-time factor of the processing (how many times faster than real time the
+plug-in processed the audio). Any problem stops the render with a message and a
 non-zero exit status; an existing OUTPUT is then left untouched.
 
 Examples:

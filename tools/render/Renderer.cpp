@@ -81,10 +81,13 @@ juce::Result Renderer::render (const RenderOptions& options,
     }
 
     // The plug-in, brought into the requested state before it is prepared, as a host restoring a session does.
+    const auto creating = juce::Time::getMillisecondCounterHiRes();
     PluginAudioProcessor processor;
 
     if (auto r = SessionSetup::apply (processor, options, warnings); r.failed())
         return r;
+
+    summary.createSeconds = (juce::Time::getMillisecondCounterHiRes() - creating) * 0.001;
 
     summary.tailSeconds = options.tailSeconds.has_value() ? *options.tailSeconds
                                                           : SessionSetup::suggestTailSeconds (processor, options.tempo);
@@ -115,6 +118,8 @@ juce::Result Renderer::render (const RenderOptions& options,
 
     if (auto r = host.prepare (processor); r.failed())
         return r;
+
+    summary.prepareSeconds = (juce::Time::getMillisecondCounterHiRes() - started) * 0.001;
 
     summary.numOutputChannels = processor.getTotalNumOutputChannels();
 
@@ -193,6 +198,7 @@ juce::Result Renderer::render (const RenderOptions& options,
         return r;
 
     summary.renderSeconds = (juce::Time::getMillisecondCounterHiRes() - started) * 0.001;
+    summary.processSeconds = host.getProcessingSeconds();
 
     for (auto squares : sumOfSquares)
         summary.rms.add (summary.totalSamples > 0 ? std::sqrt (squares / (double)summary.totalSamples) : 0.0);
@@ -224,7 +230,10 @@ juce::String Renderer::describe (const Summary& summary)
              << decibels (summary.rms[channel]).paddedLeft (' ', 11) << "\n";
     }
 
-    text << "Rendered in " << juce::String (summary.renderSeconds, 3) << " s, real-time factor "
-         << juce::String (summary.realTimeFactor(), 1) << " (times faster than real time)\n";
+    text << "Plug-in created and set up in " << juce::String (summary.createSeconds, 3) << " s, prepared in "
+         << juce::String (summary.prepareSeconds, 3) << " s\n";
+    text << "Processed in " << juce::String (summary.processSeconds, 3) << " s, real-time factor "
+         << juce::String (summary.realTimeFactor(), 1) << " (times faster than real time); rendered in "
+         << juce::String (summary.renderSeconds, 3) << " s with reading and writing\n";
     return text;
 }

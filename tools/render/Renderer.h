@@ -24,12 +24,15 @@ public:
         double tailSeconds = 0.0;
         juce::Array<float> peak; // per output channel, linear
         juce::Array<double> rms; // per output channel, linear
-        double renderSeconds = 0.0;
+        double createSeconds = 0.0;  // creating the plug-in and bringing it into the requested state
+        double prepareSeconds = 0.0; // setting the layout and preparing the plug-in
+        double processSeconds = 0.0; // inside the plug-in's process calls
+        double renderSeconds = 0.0;  // from preparing to the written output
         int midiMessages = 0;
 
         double durationSeconds() const { return sampleRate > 0.0 ? (double)totalSamples / sampleRate : 0.0; }
-        /** Seconds of audio rendered per second of wall-clock time. */
-        double realTimeFactor() const { return renderSeconds > 0.0 ? durationSeconds() / renderSeconds : 0.0; }
+        /** Seconds of audio processed per second of wall-clock time spent processing. */
+        double realTimeFactor() const { return processSeconds > 0.0 ? durationSeconds() / processSeconds : 0.0; }
     };
 
     /** Told the fraction done as the render goes on. */
