@@ -85,7 +85,8 @@ void LineMemory::allocate (size_t newCount)
         throw std::bad_alloc();
 
     char* const first = static_cast<char*> (memory);
-    char* const aligned = first + (alignment - (size_t)reinterpret_cast<std::uintptr_t> (first) % alignment) % alignment;
+    char* const aligned =
+        first + (alignment - (size_t)reinterpret_cast<std::uintptr_t> (first) % alignment) % alignment;
 
     if (aligned > first)
         munmap (first, (size_t)(aligned - first));
@@ -94,8 +95,8 @@ void LineMemory::allocate (size_t newCount)
         munmap (aligned + newBytes, (size_t)(first + reserved - (aligned + newBytes)));
 
 #if JUCE_LINUX
-    if (alignment == largePageSize)
-        madvise (aligned, newBytes, MADV_HUGEPAGE);
+    if (newBytes > 2 * largePageSize)
+        madvise (aligned + largePageSize, newBytes - largePageSize, MADV_HUGEPAGE);
 #endif
 
     memory = aligned;
@@ -136,15 +137,13 @@ bool LineMemory::canCommitWhileInUse() noexcept
 #endif
 }
 
-bool LineMemory::commitSlice (size_t slice) noexcept
+bool LineMemory::commit (size_t offset, size_t length) noexcept
 {
-    const size_t offset = slice * sliceBytes;
-
     if (offset >= bytes)
         return true;
 
     char* const start = reinterpret_cast<char*> (values) + offset;
-    const size_t length = std::min (sliceBytes, bytes - offset);
+    length = std::min (length, bytes - offset);
     const size_t pageSize = getPageSize();
 
 #if JUCE_LINUX
@@ -156,7 +155,10 @@ bool LineMemory::commitSlice (size_t slice) noexcept
         // Some virtual machines map a page for user code only when user code first touches it, which the
         // system's commit does not do; a read does it without disturbing what another thread writes.
         for (size_t page = 0; page < length; page += pageSize)
-            juce::ignoreUnused (*reinterpret_cast<const volatile float*> (start + page));
+        {
+            const float value = *reinterpret_cast<const volatile float*> (start + page);
+            juce::ignoreUnused (value);
+        }
 
         return true;
     }
@@ -191,24 +193,34 @@ void LineCommitter::setMemories (std::vector<LineMemory*> memoriesToCommit)
 
 bool LineCommitter::commitAll() noexcept
 {
-    for (size_t slice = 0;; ++slice)
+    const auto commitRound = [this] (size_t offset, size_t length)
     {
-        bool more = false;
-
         for (auto* memory : memories)
-        {
-            if (slice >= memory->getNumSlices())
-                continue;
-
-            if (stopRequested.load (std::memory_order_relaxed) || !memory->commitSlice (slice))
+            if (stopRequested.load (std::memory_order_relaxed) || !memory->commit (offset, length))
                 return false;
 
-            more = true;
-        }
+        return true;
+    };
 
-        if (!more)
-            return true;
-    }
+    // The write positions start at the beginning of every line after a reset and take seconds to leave its
+    // first large page, so that part goes first, a small step of every line at a time; the rest follows a
+    // large page of every line at a time.
+    constexpr size_t smallStep = LineMemory::largePageSize / 8;
+
+    for (size_t offset = 0; offset < LineMemory::largePageSize; offset += smallStep)
+        if (!commitRound (offset, smallStep))
+            return false;
+
+    size_t longest = 0;
+
+    for (auto* memory : memories)
+        longest = std::max (longest, memory->size() * sizeof (float));
+
+    for (size_t offset = LineMemory::largePageSize; offset < longest; offset += LineMemory::largePageSize)
+        if (!commitRound (offset, LineMemory::largePageSize))
+            return false;
+
+    return true;
 }
 
 void LineCommitter::run()

@@ -14,8 +14,7 @@
     The lines of an instance hold over a hundred megabytes at ordinary rates. The system hands out such memory
     already zeroed and maps each page on its first touch, so obtaining a line costs next to no time, and a
     line that is sized again before it was used costs nothing either. What a first touch would cost on the
-    audio thread is paid ahead of it, slice by slice, through commitSlice(). Long lines are laid out for the
-    system's large pages.
+    audio thread is paid ahead of it through commit(). Long lines are laid out for the system's large pages.
 */
 class LineMemory
 {
@@ -37,21 +36,20 @@ public:
     float& operator[] (size_t index) noexcept { return values[index]; }
     float operator[] (size_t index) const noexcept { return values[index]; }
 
-    /** True when commitSlice() may run on any thread while others read and write the memory. */
+    /** True when commit() may run on any thread while others read and write the memory. */
     static bool canCommitWhileInUse() noexcept;
 
-    /** The large pages of the system; commits go in slices of that size. */
-    static constexpr size_t largePageSize = 2 * 1024 * 1024;
-    static constexpr size_t sliceBytes = largePageSize;
-
-    size_t getNumSlices() const noexcept { return (bytes + sliceBytes - 1) / sliceBytes; }
-
-    /** Maps the pages of one slice for writing, so that touching them later takes no page fault. With
-        canCommitWhileInUse() the contents are left alone and other threads may use the memory meanwhile;
-        otherwise a zero is written to every page, which is only right while the memory holds nothing but
-        zeros and no other thread touches it. False when the system refused.
+    /** The large pages of the system. Memory beyond the first large page of a long line uses them; the
+        first stays in small pages, so that it can be committed in small steps where the lines start.
     */
-    bool commitSlice (size_t slice) noexcept;
+    static constexpr size_t largePageSize = 2 * 1024 * 1024;
+
+    /** Maps the pages of [offset, offset + length) (as far as the memory goes) for writing, so that touching
+        them later takes no page fault. With canCommitWhileInUse() the contents are left alone and other
+        threads may use the memory meanwhile; otherwise a zero is written to every page, which is only right
+        while the memory holds nothing but zeros and no other thread touches it. False when the system refused.
+    */
+    bool commit (size_t offset, size_t length) noexcept;
 
 private:
     void release() noexcept;
@@ -78,8 +76,8 @@ public:
     /** The memories to commit; they must outlive the committer or be replaced before they go. */
     void setMemories (std::vector<LineMemory*> memoriesToCommit);
 
-    /** Stops a commit that is still running, then commits every memory, the first slice of each before the
-        second of any, in the order the lines are written after a reset. Where the system cannot commit memory
+    /** Stops a commit that is still running, then commits every memory: first the start of each in small
+        steps, where the lines are written right after a reset, then the rest. Where the system cannot commit memory
         in use (LineMemory::canCommitWhileInUse), or no thread can be started, the commit runs here before
         returning: the memories must then hold only zeros and no other thread may touch them yet.
     */

@@ -462,8 +462,12 @@ TEST_F (CoreFixture, SteadyProcessingWithAllTapsActiveTakesNoPageFaults)
     {
         for (int done = 0; done < (int)(seconds * 48000.0); done += 512)
         {
-            core->processStereo (
-                left.data() + position, right.data() + position, blockLeft.data(), blockRight.data(), 512, false);
+            core->processStereo (left.data() + position,
+                                 right.data() + position,
+                                 blockLeft.data(),
+                                 blockRight.data(),
+                                 512,
+                                 false);
             position = (position + 512) % (48000 - 512);
         }
     };
