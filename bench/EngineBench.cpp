@@ -126,6 +126,9 @@ void processEngine (benchmark::State& state, Sound sound)
     for (int i = 0; i < (int)sampleRate * 3 / blockSize; ++i)
         signal.processNextBlock (*engine.core);
 
+    // The lines are committed on a thread of their own after the prepare; the timed blocks show them settled.
+    engine.core->waitForCommittedLines();
+
     // A host moving the master cutoff once per block along a slow sine, about one sweep in three seconds.
     auto* cutoff = engine.manager.getParameter (masterFilterCutoff);
     double phase = 0.0;
