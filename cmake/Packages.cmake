@@ -70,6 +70,10 @@ if(TARGET brixolan_tests)
     target_link_libraries(brixolan_tests PRIVATE brixolan_skingen_core)
     target_compile_definitions(brixolan_tests PRIVATE BRIXOLAN_TEST_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
 endif()
+if(TARGET brixolan_bench)
+    add_dependencies(brixolan_bench brixolan_skins)
+    target_compile_definitions(brixolan_bench PRIVATE BRIXOLAN_BENCH_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
+endif()
 
 # Installation puts the packages into the plug-in's machine-wide data folder: the common application data folder
 # (/opt on Linux), then the company and the product; the skins keep their theme folders under its "Skins".

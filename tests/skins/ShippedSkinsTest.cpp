@@ -322,9 +322,16 @@ TEST (ShippedSkins, EveryResourceExistsWithTheFramesItsControlNeedsAndEveryContr
                 EXPECT_EQ (SkinPreview::frameCountOf (e.getChildWithName ("gfx")["resource"].toString()), intOf (e, "states")) << name;
             else if (tag == "ImgMixer")
             {
+                // A choice gets one frame per item; a number range an equal number of steps per frame.
                 const auto* first = s.parameters.getParameter (e.getChildWithName ("parameters").getChild (0)["name"].toString());
                 const auto strip = SkinPreview::frameCountOf (e["slider"].toString());
-                EXPECT_TRUE (dynamic_cast<const FloatParameter*> (first) != nullptr ? strip > 1 : strip == positionsOf (*first) || strip == 101) << name;
+
+                if (dynamic_cast<const EnumParameter*> (first) != nullptr)
+                    EXPECT_EQ (strip, positionsOf (*first)) << name;
+                else if (dynamic_cast<const IntParameter*> (first) != nullptr)
+                    EXPECT_TRUE (strip > 1 && (positionsOf (*first) - 1) % (strip - 1) == 0) << name << ": " << strip;
+                else
+                    EXPECT_GT (strip, 1) << name;
             }
 
             EXPECT_FALSE (c.bounds.isEmpty()) << name;

@@ -419,8 +419,8 @@ juce::Image SkinArtwork::midiButton (float w, float h) const
 juce::Image SkinArtwork::mixerBars (float w, float h, float thumb, BarStyle style, const juce::String& topMark,
                                     const juce::String& bottomMark) const
 {
-    return strip (w, h, 101, true, [=] (juce::Graphics& g, int k, juce::Rectangle<float> b) {
-        const auto value = (float) k / 100.0f;
+    return strip (w, h, barFrames, true, [=] (juce::Graphics& g, int k, juce::Rectangle<float> b) {
+        const auto value = (float) k / (float) (barFrames - 1);
         const auto inset = thumb * 0.5f;
         const auto yOf = [&] (float v) { return inset + (1.0f - v) * (b.getHeight() - 2.0f * inset); };
         const auto well = roundedBox (b.reduced (0.5f), 4.0f);
@@ -438,7 +438,7 @@ juce::Image SkinArtwork::mixerBars (float w, float h, float thumb, BarStyle styl
             g.setColour (theme.cardEdge);
             g.fillRect (0.0f, centre - 0.5f, b.getWidth(), 1.0f);
         }
-        else
+        else if (k > 0)
         {
             bar = juce::Rectangle<float>::leftTopRightBottom (0.0f, yOf (value), b.getWidth(), b.getBottom());
         }
@@ -458,9 +458,11 @@ juce::Image SkinArtwork::mixerBars (float w, float h, float thumb, BarStyle styl
                     g.fillRect (0.0f, y, b.getWidth(), 2.0f);
             }
 
-            // The value's edge, bright enough to read where a bar ends at a glance.
-            const auto edge = style == BarStyle::fromCentre && value < 0.5f ? bar.getBottom() - 2.0f : bar.getY();
-            g.setColour (theme.text);
+            // The value's edge, bright enough to read where a bar ends at a glance; a column at its lowest value
+            // shows only a quiet line, so that nothing there reads as on.
+            const auto edge = bar.isEmpty() ? yOf (value) - 1.0f
+                                            : style == BarStyle::fromCentre && value < 0.5f ? bar.getBottom() - 2.0f : bar.getY();
+            g.setColour (bar.isEmpty() && style != BarStyle::fromCentre ? theme.textDim : theme.text);
             g.fillRect (0.0f, edge, b.getWidth(), 2.0f);
         }
 

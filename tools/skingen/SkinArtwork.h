@@ -61,8 +61,9 @@ public:
         fromBottomSegmented,
         fromCentre
     };
+    static constexpr int barFrames = 51;
     juce::Image mixerBars (float w, float h, float thumb, BarStyle style, const juce::String& topMark,
-                           const juce::String& bottomMark) const; // 101 frames
+                           const juce::String& bottomMark) const;
     /** A stack of cells, cells 0..k lit, with the value text in the bottom cell (delay multiples). */
     juce::Image mixerSteps (float w, float h, const juce::StringArray& values) const;
     /** A stack of cells from bottom to top, only cell k lit (filter types). */

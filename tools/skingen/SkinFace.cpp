@@ -58,14 +58,17 @@ struct EditMode
 };
 
 // In the order of the choices of "Tap Edit Mode" (value 0 first), which is the order the editor keeps its mixers in.
-const EditMode editModes[] = {{"ResonanceMixer", "Resonance", "images/mixer_resonance_101.png"},
-                              {"CutoffMixer", "Cutoff", "images/mixer_cutoff_101.png"},
+// Bars have 51 frames, one per 2 % of the range: finer than a bar of this height shows, and it keeps the images a
+// skin decodes when it loads small (the mixers' strips are most of a skin's pixels). Spread, cutoff and resonance
+// are all offsets around the tap's centre value and share one strip.
+const EditMode editModes[] = {{"ResonanceMixer", "Resonance", "images/mixer_offset_51.png"},
+                              {"CutoffMixer", "Cutoff", "images/mixer_offset_51.png"},
                               {"FilterTypeMixer", "Filter Type", "images/mixer_filter_5.png"},
-                              {"StereoSpreadMixer", "Stereo Spread", "images/mixer_spread_101.png"},
-                              {"PanningMixer", "Panning", "images/mixer_panning_101.png"},
-                              {"FeedbackMixer", "Feedback", "images/mixer_feedback_101.png"},
+                              {"StereoSpreadMixer", "Stereo Spread", "images/mixer_offset_51.png"},
+                              {"PanningMixer", "Panning", "images/mixer_panning_51.png"},
+                              {"FeedbackMixer", "Feedback", "images/mixer_feedback_51.png"},
                               {"DelayMixer", "Delay", "images/mixer_delay_16.png"},
-                              {"VolumeMixer", "Volume", "images/mixer_volume_101.png"}};
+                              {"VolumeMixer", "Volume", "images/mixer_volume_51.png"}};
 
 juce::String colourText (juce::Colour c) { return c.toDisplayString (true); }
 
