@@ -27,11 +27,58 @@ if(TARGET brixolan_tests)
     target_compile_definitions(brixolan_tests PRIVATE BRIXOLAN_TEST_FACTORY_PACKAGE="${BRIXOLAN_FACTORY_PACKAGE}")
 endif()
 
+# The skins: brixolan-skingen draws both themes at every size into one folder each, and every folder is packed
+# and signed into its ".q7rskin" package: the default theme directly in Skins, the dark one in Skins/Dark. The
+# packages carry the DejaVu fonts of the system (and their licence), which the skins' text displays use.
+set(brixolan_dejavu_licence "/usr/share/doc/fonts-dejavu-core/copyright")
+if(NOT EXISTS "${brixolan_dejavu_licence}")
+    message(FATAL_ERROR "${brixolan_dejavu_licence} is missing: install fonts-dejavu-core (scripts/install-deps.sh)")
+endif()
+set(brixolan_skin_sources "${CMAKE_BINARY_DIR}/skin-sources")
+set(brixolan_skin_sizes 1180 1475 1770 2360)
+set(brixolan_skin_packages)
+set(brixolan_skin_pack_commands)
+foreach(theme Default Dark)
+    if(theme STREQUAL "Default")
+        set(theme_dir "${BRIXOLAN_PACKAGE_DIR}/Skins")
+        set(theme_label "Light")
+    else()
+        set(theme_dir "${BRIXOLAN_PACKAGE_DIR}/Skins/${theme}")
+        set(theme_label "${theme}")
+    endif()
+    foreach(size IN LISTS brixolan_skin_sizes)
+        list(APPEND brixolan_skin_packages "${theme_dir}/${size}.q7rskin")
+        list(APPEND brixolan_skin_pack_commands
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${theme_dir}"
+            COMMAND brixolan-pack build "${brixolan_skin_sources}/${theme}/${size}" "${theme_dir}/${size}.q7rskin"
+                    --key "${BRIXOLAN_SIGNING_KEY_FILE}" --product Brixolan --module Skins --type skin
+                    --name "${theme_label} ${size}" --author "Q7R Sound Team" --organization "Q7R Group" --revision 1)
+    endforeach()
+endforeach()
+
+add_custom_command(
+    OUTPUT ${brixolan_skin_packages}
+    COMMAND brixolan-skingen generate "${brixolan_skin_sources}" --fonts "${brixolan_font_dir}"
+            --licence "${brixolan_dejavu_licence}"
+    ${brixolan_skin_pack_commands}
+    DEPENDS brixolan-skingen brixolan-pack "${BRIXOLAN_SIGNING_KEY_FILE}"
+    COMMENT "Drawing, packing and signing the skins"
+    VERBATIM)
+add_custom_target(brixolan_skins ALL DEPENDS ${brixolan_skin_packages})
+if(TARGET brixolan_tests)
+    add_dependencies(brixolan_tests brixolan_skins)
+    target_link_libraries(brixolan_tests PRIVATE brixolan_skingen_core)
+    target_compile_definitions(brixolan_tests PRIVATE BRIXOLAN_TEST_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
+endif()
+if(TARGET brixolan_bench)
+    add_dependencies(brixolan_bench brixolan_skins)
+    target_compile_definitions(brixolan_bench PRIVATE BRIXOLAN_BENCH_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
+endif()
+
 # Installation puts the packages into the plug-in's machine-wide data folder: the common application data folder
-# (/opt on Linux), then the company and the product. Skins go to its "Skins" folder once the build makes them
-# (skin packages placed in ${BRIXOLAN_PACKAGE_DIR}/Skins are installed as they are).
+# (/opt on Linux), then the company and the product; the skins keep their theme folders under its "Skins".
 set(BRIXOLAN_INSTALL_APP_DATA_DIR "/opt/Q7R Group/Brixolan" CACHE PATH
     "The plug-in's machine-wide data folder, where installation puts the factory presets and the skins")
 install(FILES "${BRIXOLAN_FACTORY_PACKAGE}" DESTINATION "${BRIXOLAN_INSTALL_APP_DATA_DIR}/Presets")
 install(DIRECTORY "${BRIXOLAN_PACKAGE_DIR}/Skins/" DESTINATION "${BRIXOLAN_INSTALL_APP_DATA_DIR}/Skins"
-        OPTIONAL FILES_MATCHING PATTERN "*.q7rskin")
+        FILES_MATCHING PATTERN "*.q7rskin")
