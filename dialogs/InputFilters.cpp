@@ -24,6 +24,11 @@ FileNameInputFilter::FileNameInputFilter()
 }
 
 TagAndGroupNamesInputFilter::TagAndGroupNamesInputFilter()
+    : CharactersInputFilter ("|;,/\\'\"<>:")
+{
+}
+
+NewTagsInputFilter::NewTagsInputFilter()
     : CharactersInputFilter ("|;,/\\'\"<>")
 {
 }

@@ -30,9 +30,19 @@ public:
     FileNameInputFilter();
 };
 
-/** Keeps out the characters that separate tags and groups in stored lists: | ; , / \ ' " < > */
+/** Keeps out the characters that separate tags and groups in stored lists: | ; , / \ ' " < > and ":", which
+    separates a group name from its tags (a name holding it would read back as the part after it). For every
+    window in which a single tag or group name is typed. */
 class TagAndGroupNamesInputFilter : public CharactersInputFilter
 {
 public:
     TagAndGroupNamesInputFilter();
+};
+
+/** For the window that adds tags to a group, which reads "Group:Tag" as the tag after the group name: the same
+    characters as TagAndGroupNamesInputFilter except ":". */
+class NewTagsInputFilter : public CharactersInputFilter
+{
+public:
+    NewTagsInputFilter();
 };

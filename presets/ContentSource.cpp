@@ -1,13 +1,43 @@
 #include "presets/ContentSource.h"
+#include "presets/TagList.h"
 #include "presets/UserDataFiles.h"
 #include "plugin/BasePlugin.h"
 
+#include <algorithm>
+
 namespace
 {
+const juce::String& keyOf (const juce::String& name) { return name; }
+const juce::String& keyOf (const std::pair<const juce::String, juce::StringArray>& entry) { return entry.first; }
+
 using UserDataFiles::readXmlFile;
 using UserDataFiles::writeXmlFile;
 
 bool hasItemNamed (const juce::StringArray& names, const juce::String& name) { return names.contains (name, true); }
+
+// The stores keep names as they were written (and write them in plain character order), but look them up the way
+// items are identified: ignoring letter case.
+template <typename Container>
+auto findIgnoringCase (Container& names, const juce::String& name)
+{
+    return std::find_if (names.begin(),
+                         names.end(),
+                         [&name] (const auto& entry) { return keyOf (entry).equalsIgnoreCase (name); });
+}
+
+template <typename Container>
+bool eraseIgnoringCase (Container& names, const juce::String& name)
+{
+    bool erased = false;
+
+    for (auto it = findIgnoringCase (names, name); it != names.end(); it = findIgnoringCase (names, name))
+    {
+        names.erase (it);
+        erased = true;
+    }
+
+    return erased;
+}
 } // namespace
 
 //==============================================================================
@@ -52,15 +82,15 @@ bool ContentSource::UserTagging::save() const
 
 juce::StringArray ContentSource::UserTagging::getTags (const juce::String& itemName) const
 {
-    const auto it = userTags.find (itemName);
+    const auto it = findIgnoringCase (userTags, itemName);
     return it != userTags.end() ? it->second : juce::StringArray();
 }
 
 void ContentSource::UserTagging::setTags (const juce::String& itemName, const juce::StringArray& tags)
 {
-    if (tags.isEmpty())
-        userTags.erase (itemName);
-    else
+    eraseIgnoringCase (userTags, itemName);
+
+    if (!tags.isEmpty())
         userTags[itemName] = tags;
 
     triggerAsyncUpdate();
@@ -80,32 +110,31 @@ ContentSource::UserAttributes::~UserAttributes() { cancelPendingUpdate(); }
 
 bool ContentSource::UserAttributes::contains (const juce::String& itemName) const
 {
-    return marked.count (itemName) > 0;
+    return findIgnoringCase (marked, itemName) != marked.end();
 }
 
 void ContentSource::UserAttributes::set (const juce::String& itemName, bool shouldBeMarked)
 {
+    eraseIgnoringCase (marked, itemName);
+
     if (shouldBeMarked)
         marked.insert (itemName);
-    else
-        marked.erase (itemName);
 
     triggerAsyncUpdate();
 }
 
 void ContentSource::UserAttributes::rename (const juce::String& oldName, const juce::String& newName)
 {
-    if (!contains (oldName))
+    if (!eraseIgnoringCase (marked, oldName))
         return;
 
-    marked.erase (oldName);
     marked.insert (newName);
     triggerAsyncUpdate();
 }
 
 void ContentSource::UserAttributes::remove (const juce::String& itemName)
 {
-    if (marked.erase (itemName) > 0)
+    if (eraseIgnoringCase (marked, itemName))
         triggerAsyncUpdate();
 }
 
@@ -345,10 +374,11 @@ bool ContentSource::saveCurrent (const juce::String& itemName)
     if (!overwriteWithCurrent (itemName))
         return false;
 
-    if (existingName != itemName)
+    // Saving under the same name in other letter case renames the item to the new spelling; its marks follow.
+    if (const auto savedName = existing->name; savedName != existingName)
     {
-        favourites.rename (existingName, itemName);
-        pinned.rename (existingName, itemName);
+        favourites.rename (existingName, savedName);
+        pinned.rename (existingName, savedName);
     }
 
     markChanged();
@@ -414,7 +444,7 @@ bool ContentSource::setItemTags (const juce::String& itemName, const juce::Strin
 
     auto* item = findItem (itemName);
 
-    if (item == nullptr)
+    if (item == nullptr || !TagList::canStore (tags))
         return false;
 
     // Only the tags the package does not already have are the user's.

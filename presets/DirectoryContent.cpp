@@ -138,10 +138,17 @@ bool DirectoryContent::saveCurrentAsNew (const juce::String& itemName)
 
 bool DirectoryContent::overwriteWithCurrent (const juce::String& itemName)
 {
-    const auto file = getItemFile (itemName);
+    // The listed item may be spelled in other letter case: its file is the one to replace (where the file system
+    // tells letter case apart there is no file under the new spelling), and then it takes the new spelling.
+    auto* listed = findItem (itemName);
+    const auto listedName = listed != nullptr ? listed->name : itemName;
+    const auto file = getItemFile (listedName);
 
     if (!file.existsAsFile() || !saveCurrentToFile (file))
         return false;
+
+    if (listedName != itemName && renameItemStorage (listedName, itemName))
+        listed->name = itemName;
 
     updateItemFromFile (itemName);
     return true;

@@ -85,7 +85,14 @@ std::unique_ptr<juce::XmlElement> FilterDesign::toXml() const
 
 juce::String FilterDesign::toXmlText() const { return toXml()->toString(); }
 
-bool FilterDesign::saveTo (const juce::File& file) const { return UserDataFiles::writeXmlFile (file, *toXml()); }
+bool FilterDesign::saveTo (const juce::File& file) const
+{
+    for (auto& group : groups)
+        if (!TagList::canStore (group.tags))
+            return false;
+
+    return UserDataFiles::writeXmlFile (file, *toXml());
+}
 
 juce::ValueTree FilterDesign::toValueTree() const
 {

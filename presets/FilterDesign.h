@@ -33,7 +33,8 @@ struct FilterDesign
     std::unique_ptr<juce::XmlElement> toXml() const;
     /** The document as text with CR LF line ends, without byte-order mark. */
     juce::String toXmlText() const;
-    /** Replaces the file through a temporary file in the same folder. */
+    /** Replaces the file through a temporary file in the same folder; false (the file left as it was) when a
+        group's tags would not read back as they are (TagList::canStore). */
     bool saveTo (const juce::File& file) const;
 
     juce::ValueTree toValueTree() const;

@@ -3,35 +3,14 @@
 #include "parameters/Parameter.h"
 #include "core/AtomicFile.h"
 #include "core/XmlInput.h"
+#include "presets/TagList.h"
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace
 {
-// Splits at every separator and keeps empty pieces ("a||b" has three); an empty text has none.
-void splitKeepingEmpty (const juce::String& text, juce::juce_wchar separator, juce::StringArray& into)
-{
-    if (text.isEmpty())
-        return;
-
-    int start = 0;
-
-    for (;;)
-    {
-        const int next = text.indexOfChar (start, separator);
-
-        if (next < 0)
-        {
-            into.add (text.substring (start));
-            return;
-        }
-
-        into.add (text.substring (start, next));
-        start = next + 1;
-    }
-}
-
 void setAttributeIfNotEmpty (juce::XmlElement& element, const char* attribute, const juce::String& value)
 {
     if (value.isNotEmpty())
@@ -60,10 +39,33 @@ void Preset::afterLoad (ParameterManager&) {}
 
 void Preset::loadFromFile (const juce::File& file, ParameterManager& manager, bool headerOnly)
 {
-    // For a listing only the root's attributes are needed: the reader then stops after the root's start tag.
-    auto element = XmlInput::parseFile (file, headerOnly);
+    auto element = headerOnly ? readStartTag (file) : XmlInput::parseFile (file);
     readFromXml (element.get(), manager, headerOnly);
     name = file.getFileNameWithoutExtension();
+}
+
+std::unique_ptr<juce::XmlElement> Preset::readStartTag (const juce::File& file)
+{
+    // A listing needs only the root's start tag, usually within the first few kilobytes. A longer one (a long
+    // description) is read from a longer prefix, up to the whole file, so that the listing shows whatever a
+    // complete read shows.
+    juce::FileInputStream in (file);
+
+    if (in.failedToOpen())
+        return nullptr;
+
+    for (juce::int64 prefix = 8192;; prefix *= 4)
+    {
+        const bool whole = prefix >= in.getTotalLength();
+        juce::MemoryBlock data;
+        in.setPosition (0);
+        in.readIntoMemoryBlock (data, whole ? -1 : (ssize_t)prefix);
+        auto element =
+            XmlInput::parseText (juce::String::createStringFromData (data.getData(), (int)data.getSize()), true);
+
+        if (element != nullptr || whole)
+            return element;
+    }
 }
 
 void Preset::readFromText (const juce::String& xmlText, ParameterManager& manager, bool headerOnly)
@@ -93,7 +95,7 @@ void Preset::readFromXml (const juce::XmlElement* element, ParameterManager& man
     author = element->getStringAttribute ("author");
     desc = element->getStringAttribute ("desc");
     setRating (element->getIntAttribute ("rating"));
-    tags = parseTags (element->getStringAttribute ("tags"));
+    tags = TagList::parse (element->getStringAttribute ("tags"));
 
     if (headerOnly)
         return;
@@ -145,7 +147,7 @@ std::unique_ptr<juce::XmlElement> Preset::createXml (ParameterManager& manager, 
         element->setAttribute ("rating", rating);
 
     if (!tags.isEmpty())
-        element->setAttribute ("tags", tags.joinIntoString ("|"));
+        element->setAttribute ("tags", TagList::join (tags));
 
     auto* parameters = element->createNewChildElement ("Parameters");
 
@@ -178,7 +180,44 @@ juce::String Preset::toXmlText (ParameterManager& manager)
 
 bool Preset::saveToFile (const juce::File& file, ParameterManager& manager)
 {
-    return AtomicFile::writeXml (file, *createXml (manager, false), documentFormat());
+    // A tag list that would read back differently is refused rather than changed on its way to the disk.
+    return TagList::canStore (tags) && AtomicFile::writeXml (file, *createXml (manager, false), documentFormat());
+}
+
+void Preset::setMetadataAttribute (juce::XmlElement& element, const juce::String& attribute, const juce::String& value)
+{
+    if (value.isEmpty())
+    {
+        element.removeAttribute (attribute);
+        return;
+    }
+
+    if (element.hasAttribute (attribute))
+    {
+        element.setAttribute (attribute, value);
+        return;
+    }
+
+    // The order in which createXml writes the attributes; unknown attributes keep their places.
+    static const juce::StringArray
+        writerOrder{"name", "application", "category", "version", "author", "desc", "rating", "tags"};
+    const int rank = writerOrder.indexOf (attribute);
+
+    std::vector<std::pair<juce::String, juce::String>> attributes;
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        attributes.emplace_back (element.getAttributeName (i), element.getAttributeValue (i));
+
+    const auto position =
+        std::find_if (attributes.begin(),
+                      attributes.end(),
+                      [rank] (const auto& existing) { return writerOrder.indexOf (existing.first) > rank; });
+    attributes.emplace (position, attribute, value);
+
+    element.removeAllAttributes();
+
+    for (const auto& [attributeName, attributeValue] : attributes)
+        element.setAttribute (attributeName, attributeValue);
 }
 
 juce::XmlElement::TextFormat Preset::documentFormat()
@@ -267,27 +306,4 @@ void Preset::addIndex (int index)
         position->second = juce::jmax (position->second, next->second);
         indexRanges.erase (next);
     }
-}
-
-juce::StringArray Preset::parseTags (const juce::String& text)
-{
-    juce::StringArray result;
-
-    if (!text.containsChar (':'))
-    {
-        splitKeepingEmpty (text, '|', result);
-        return result;
-    }
-
-    juce::StringArray groups;
-    splitKeepingEmpty (text, ';', groups);
-
-    for (const auto& group : groups)
-    {
-        // The group name before ":" is dropped; a piece without a name is read as tags only.
-        const int colon = group.indexOfChar (':');
-        splitKeepingEmpty (colon >= 0 ? group.substring (colon + 1) : group, '|', result);
-    }
-
-    return result;
 }

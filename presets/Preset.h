@@ -36,7 +36,8 @@ public:
     virtual ~Preset();
 
     virtual void loadFromFile (const juce::File& file, ParameterManager& manager, bool headerOnly);
-    /** Writes the preset without its name (the file name is the name); false when the file cannot be written. */
+    /** Writes the preset without its name (the file name is the name); false when the file cannot be written or
+        the tags cannot be stored as they are (TagList::canStore). */
     virtual bool saveToFile (const juce::File& file, ParameterManager& manager);
 
     /** Hooks for products that keep their own data in a preset; the defaults read and write nothing. */
@@ -89,13 +90,20 @@ public:
     /** Copies tags, author and description (the metadata the user edits) from another preset. */
     void copyMetadataFrom (const Preset& other);
 
-    /** "a|b" gives a, b; the grouped form "Type:a|b;Mood:c" gives a, b, c. Empty pieces are kept. */
-    static juce::StringArray parseTags (const juce::String& text);
+    /** Sets one metadata attribute of a stored "Preset" element, or removes it when the value is empty (as the
+        writer leaves it out). A new attribute takes its place in the writer's order, so an edited file differs
+        from the original in that attribute only; everything else in the element is left as it is. */
+    static void
+        setMetadataAttribute (juce::XmlElement& element, const juce::String& attribute, const juce::String& value);
 
     /** The format of every stored document: standard declaration, UTF-8, CR LF line ends. */
     static juce::XmlElement::TextFormat documentFormat();
 
 private:
+    /** The root element of a preset file with its attributes only, however long its start tag; null when the
+        file does not begin with a well-formed start tag. */
+    static std::unique_ptr<juce::XmlElement> readStartTag (const juce::File& file);
+
     void addIndex (int index);
     void readValues (const juce::XmlElement& element, ParameterManager& manager);
 

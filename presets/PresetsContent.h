@@ -3,7 +3,9 @@
 #include "plugin/BasePlugin.h"
 #include "presets/DirectoryContent.h"
 #include "presets/PackageContent.h"
+#include "core/AtomicFile.h"
 #include "core/XmlInput.h"
+#include "presets/TagList.h"
 
 namespace PresetContentDetail
 {
@@ -108,36 +110,42 @@ protected:
 
     bool writeTagsToFile (const juce::File& file, const juce::StringArray& tags) override
     {
-        return rewrite (file, [&tags] (PresetType& p) { p.setTags (tags); });
+        return TagList::canStore (tags) && rewrite (file, "tags", TagList::join (tags));
     }
 
     bool writeAuthorToFile (const juce::File& file, const juce::String& text) override
     {
-        return rewrite (file, [&text] (PresetType& p) { p.setAuthor (text); });
+        return rewrite (file, "author", text);
     }
 
     bool writeDescriptionToFile (const juce::File& file, const juce::String& text) override
     {
-        return rewrite (file, [&text] (PresetType& p) { p.setDescription (text); });
+        return rewrite (file, "desc", text);
     }
 
 private:
     ParameterManager& manager() const { return getPlugin().getParameterManager(); }
 
-    /** Loads the whole preset, changes one field and saves it again. A file that does not read as a preset is
-        left alone: rewriting it would replace the user's file with an empty preset. */
-    template <typename Change>
-    bool rewrite (const juce::File& file, Change&& change)
+    /** Changes one metadata attribute in the file's own document and writes that document back, so that what
+        this version does not read (values of parameters it does not know, the "ExtraData" of another product)
+        stays in the file. A file that does not read as a preset is left alone. */
+    bool rewrite (const juce::File& file, const juce::String& attribute, const juce::String& value)
     {
         auto xml = XmlInput::parseFile (file);
 
         if (xml == nullptr || xml->getTagName() != "Preset")
             return false;
 
-        PresetType preset (file, manager(), false);
-        change (preset);
-        PresetContentDetail::updateCurrentMetadata (getPlugin(), getContentType(), preset);
-        return preset.saveToFile (file, manager());
+        Preset::setMetadataAttribute (*xml, attribute, value);
+
+        if (!AtomicFile::writeXml (file, *xml, Preset::documentFormat()))
+            return false;
+
+        PresetType edited;
+        edited.readFromXml (xml.get(), manager(), true);
+        edited.setName (file.getFileNameWithoutExtension());
+        PresetContentDetail::updateCurrentMetadata (getPlugin(), getContentType(), edited);
+        return true;
     }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsDirectoryContent)

@@ -1,6 +1,9 @@
 #include "ContentTestSupport.h"
 #include "presets/Preset.h"
 #include "presets/UserDataFiles.h"
+#include "core/AtomicFile.h"
+
+#include <functional>
 
 using namespace contenttest;
 using packagetest::entry;
@@ -99,8 +102,7 @@ TEST_F (UserSource, RenamingOnlyTheLetterCaseKeepsTheFavourite)
     ASSERT_NE (user().findItem ("Lead"), nullptr);
     EXPECT_EQ (user().findItem ("Lead")->name, "Lead");
     EXPECT_TRUE (user().findItem ("Lead")->favourite);
-    EXPECT_TRUE (user().getFavourites().contains ("Lead"));
-    EXPECT_FALSE (user().getFavourites().contains ("lead"));
+    EXPECT_EQ (user().getFavourites().getMarked(), (std::set<juce::String>{"Lead"}));
 
     // Renaming onto another existing item, or to the same name, fails and changes nothing.
     ASSERT_TRUE (user().saveCurrent ("Pad"));
@@ -161,6 +163,157 @@ TEST_F (UserSource, EditsRewriteTheFileAndDeleteRemovesItAndItsMarks)
     user().refresh (true);
     EXPECT_FALSE (user().setItemTags ("Broken", {"X"}));
     EXPECT_EQ (userFolder().getChildFile ("Broken.bxprs").loadFileAsString(), "not xml");
+}
+
+TEST_F (UserSource, MetadataEditsChangeOnlyTheirAttributeAndKeepWhatThisVersionDoesNotRead)
+{
+    // A preset from another version: a parameter this one does not know, an attribute and the "ExtraData" of
+    // another product.
+    juce::XmlElement root ("Preset");
+    root.setAttribute ("author", "Ann");
+    root.setAttribute ("rating", 4);
+    root.setAttribute ("tags", "Old");
+    root.setAttribute ("mood", "kept");
+    auto* parameters = root.createNewChildElement ("Parameters");
+
+    for (auto [name, value] : {std::pair{"Shuffle", "33"}, {"Tap 17 Volume", "80"}, {"FX", "40"}})
+    {
+        auto* param = parameters->createNewChildElement ("param");
+        param->setAttribute ("name", name);
+        param->setAttribute ("value", value);
+    }
+
+    root.createNewChildElement ("ExtraData")->createNewChildElement ("Scene")->setAttribute ("index", 2);
+    const auto file = userFolder().getChildFile ("Future.bxprs");
+    ASSERT_TRUE (AtomicFile::writeXml (file, root, Preset::documentFormat()));
+    user().refresh (true);
+
+    struct Edit
+    {
+        std::function<bool (ContentItem&)> apply;
+        const char* before;
+        const char* after;
+    };
+
+    // Each edit changes its attribute in place (a new one where the writer puts it) and nothing else.
+    const Edit edits[] = {
+        {[] (ContentItem& item) { return item.setTags ({"New", "Tags"}); }, "tags=\"Old\"", "tags=\"New|Tags\""},
+        {[] (ContentItem& item) { return item.setAuthor ("Bob"); }, "author=\"Ann\"", "author=\"Bob\""},
+        {[] (ContentItem& item) { return item.setDescription ("Warm"); },
+         "author=\"Bob\" rating",
+         "author=\"Bob\" desc=\"Warm\" rating"},
+        {[] (ContentItem& item) { return item.setTags ({}); }, " tags=\"New|Tags\"", ""},
+    };
+
+    for (const auto& edit : edits)
+    {
+        const auto expected = file.loadFileAsString().replace (edit.before, edit.after);
+        ASSERT_TRUE (expected.contains (edit.after)) << edit.after;
+        ASSERT_TRUE (edit.apply (*user().findItem ("Future")));
+        EXPECT_EQ (file.loadFileAsString(), expected) << edit.after;
+    }
+
+    EXPECT_TRUE (file.loadFileAsString().contains ("<param name=\"Tap 17 Volume\" value=\"80\"/>"));
+    EXPECT_TRUE (file.loadFileAsString().contains ("<Scene index=\"2\"/>"));
+    EXPECT_EQ (user().findItem ("Future")->desc, "Warm");
+}
+
+TEST_F (UserSource, ListingShowsTheMetadataOfAFullReadHoweverLongTheStartTag)
+{
+    // Descriptions around and far beyond the first read of a listing; "é" puts two-byte characters across every
+    // boundary.
+    for (int length : {100, 8150, 8200, 40000, 200000})
+    {
+        juce::String description;
+
+        while (description.length() < length)
+            description << juce::String::fromUTF8 ("long é description ");
+
+        juce::XmlElement root ("Preset");
+        root.setAttribute ("author", "Ann");
+        root.setAttribute ("desc", description);
+        root.setAttribute ("tags", "Mood:Dark;Type:Pad|Long");
+        root.createNewChildElement ("Parameters");
+        writeUserPreset ("Long " + juce::String (length) + ".bxprs", root.toString());
+    }
+
+    user().refresh (true);
+    ASSERT_EQ (user().getItems().size(), 5);
+
+    for (auto* item : user().getItems())
+    {
+        const Preset full (userFolder().getChildFile (item->name + ".bxprs"), plugin().getParameterManager(), false);
+        ASSERT_TRUE (full.getDescription().isNotEmpty()) << item->name;
+        EXPECT_EQ (item->author, full.getAuthor()) << item->name;
+        EXPECT_EQ (item->desc, full.getDescription()) << item->name;
+        EXPECT_EQ (item->tags, juce::StringArray ({"Dark", "Pad", "Long"})) << item->name;
+        EXPECT_EQ (item->tags, full.getTags()) << item->name;
+    }
+}
+
+TEST_F (UserSource, MarksFollowItemNamesIgnoringCase)
+{
+    writeUserPreset ("Wide Echo.bxprs");
+    writeUserPreset ("Lead.bxprs");
+    const auto favouritesFile = user().getFavourites().getFile();
+    favouritesFile.getParentDirectory().createDirectory();
+    favouritesFile.replaceWithText ("<UserAttributes name=\"favorites\"><item name=\"wide echo\"/>"
+                                    "<item name=\"LEAD\"/></UserAttributes>");
+    user().refresh (true);
+
+    juce::XmlElement state ("ContentSource");
+    state.setAttribute ("name", "User");
+    state.addChildElement (juce::parseXML ("<UserAttributes name=\"pinned\"><item name=\"WIDE ECHO\"/>"
+                                           "<item name=\"lead\"/></UserAttributes>")
+                               .release());
+    user().restoreState (state);
+
+    auto* wide = user().findItem ("Wide Echo");
+    EXPECT_TRUE (wide->favourite);
+    EXPECT_TRUE (wide->pinned);
+
+    // Deleting the item takes its marks with it.
+    ASSERT_TRUE (user().deleteItem ("Wide Echo"));
+    EXPECT_FALSE (user().getFavourites().contains ("Wide Echo"));
+    EXPECT_FALSE (user().getPinnedStore().contains ("Wide Echo"));
+
+    // Saving "lead" over "Lead" replaces that file, takes the new spelling and keeps the marks.
+    setText ("Shuffle", "44");
+    ASSERT_TRUE (user().saveCurrent ("lead"));
+    EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.bxprs").size(), 1);
+    const auto saved = userFolder().getChildFile ("lead.bxprs");
+    ASSERT_TRUE (saved.existsAsFile());
+    Preset stored (saved, plugin().getParameterManager(), false);
+    EXPECT_EQ (*stored.findValue (plugin().getParameterManager().getIndexOf ("Shuffle")), "44");
+
+    ASSERT_EQ (user().getItems().size(), 1);
+    EXPECT_EQ (user().getItems()[0]->name, "lead");
+    EXPECT_TRUE (user().getItems()[0]->favourite);
+    EXPECT_TRUE (user().getItems()[0]->pinned);
+    EXPECT_EQ (user().getFavourites().getMarked(), (std::set<juce::String>{"lead"}));
+}
+
+TEST_F (UserSource, TagListsThatWouldReadBackDifferentlyAreRefused)
+{
+    writeUserPreset ("Keys.bxprs", presetText ("Old"));
+    user().refresh (true);
+    const auto file = userFolder().getChildFile ("Keys.bxprs");
+    const auto before = file.loadFileAsString();
+
+    for (const auto& tags : {juce::StringArray ({"Mood:Dark"}), juce::StringArray ({"a|b", "c"}), juce::StringArray ({""})})
+    {
+        EXPECT_FALSE (user().setItemTags ("Keys", tags)) << tags.joinIntoString (",");
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_EQ (user().findItem ("Keys")->tags, juce::StringArray ({"Old"}));
+    }
+
+    // Lists that can be stored read back as they were written, whatever they hold besides the separators.
+    for (const auto& tags : {juce::StringArray ({"Dark", "", "Long;Wide"}), juce::StringArray ({"", "x"})})
+    {
+        ASSERT_TRUE (user().setItemTags ("Keys", tags));
+        EXPECT_EQ (Preset (file, plugin().getParameterManager(), false).getTags(), tags);
+        EXPECT_EQ (user().findItem ("Keys")->tags, tags);
+    }
 }
 
 TEST_F (UserSource, NamesThatAreNotPlainFileNamesNeverReachTheDisk)
@@ -281,6 +434,30 @@ TEST_F (FactorySource, FactoryTaggingStoresOnlyTheUsersOwnTags)
     EXPECT_EQ (juce::parseXML (factory()->getUserTagging().getFile())->getNumChildElements(), 0);
     factory()->refresh (false);
     EXPECT_EQ (factory()->findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long"}));
+}
+
+TEST_F (FactorySource, UserTagsAreFoundIgnoringCaseAndNeverHoldTheGroupSeparator)
+{
+    writeFactoryPackage (factoryEntries);
+    start();
+    auto& source = *factory();
+    const auto file = source.getUserTagging().getFile();
+    file.getParentDirectory().createDirectory();
+    // The grouped layout reads the same here as in a preset file, an entry without a group name included.
+    file.replaceWithText ("<UserTagging><item name=\"wide echo\" tags=\"Mine|Warm;Mood:Calm\"/></UserTagging>");
+    source.refresh (false);
+
+    EXPECT_EQ (source.findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long", "Mine", "Warm", "Calm"}));
+
+    // Setting the tags under the listed spelling replaces the entry instead of adding a second one.
+    ASSERT_TRUE (source.setItemTags ("Wide Echo", {"Ours"}));
+    EXPECT_EQ (source.getUserTagging().getAll().size(), 1u);
+    EXPECT_EQ (source.getUserTagging().getTags ("WIDE ECHO"), juce::StringArray ({"Ours"}));
+
+    // A tag holding ":" would come back as the part after it: refused, the store unchanged.
+    EXPECT_FALSE (source.setItemTags ("Wide Echo", {"Mood:Dark"}));
+    source.renameTag ("Ours", "Mood:Dark");
+    EXPECT_EQ (source.getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Ours"}));
 }
 
 TEST_F (FactorySource, FavouritesOfVanishedItemsAreDropped)

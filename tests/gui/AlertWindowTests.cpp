@@ -243,11 +243,19 @@ TEST_F (NameWindowTest, FilteredCharacterShowsTheNotAllowedHintUntilTheNextChang
     EXPECT_EQ (caller.enteredText, "ab");
 }
 
-TEST_F (NameWindowTest, TagFilterKeepsOutListSeparators)
+TEST_F (NameWindowTest, TagNameFiltersKeepOutListSeparatorsAndOnlyTheAddTagWindowTakesTheGroupColon)
 {
-    TagAndGroupNamesInputFilter filter;
     juce::TextEditor editor;
-    EXPECT_EQ (filter.filterNewText (editor, "a|b;c,d/e\\f'g\"h<i>j:k"), "abcdefghij:k");
+    EXPECT_EQ (TagAndGroupNamesInputFilter().filterNewText (editor, "a|b;c,d/e\\f'g\"h<i>j:k"), "abcdefghijk");
+    EXPECT_EQ (NewTagsInputFilter().filterNewText (editor, "a|b;c,d/e\\f'g\"h<i>j:k"), "abcdefghij:k");
+
+    // Typing a colon into a tag or group name is refused with the usual hint.
+    auto window = makeNameWindow (caller, host, {}, false, std::make_unique<TagAndGroupNamesInputFilter>());
+    window->show();
+    type (window->getEditor(), "Mood:");
+    EXPECT_EQ (window->getEditor().getText(), "Mood");
+    EXPECT_TRUE (window->getHint().isVisible());
+    EXPECT_EQ (window->getHint().getText(), "Characters not allowed: | ; , / \\ ' \" < > :");
 }
 
 TEST_F (NameWindowTest, ForbiddenNamesIgnoreCaseUnlessCaseSensitiveButTheInitialTextStaysAllowed)

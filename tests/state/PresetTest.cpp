@@ -2,6 +2,8 @@
 
 #include "presets/Preset.h"
 #include "presets/PresetChangeDetector.h"
+#include "presets/TagList.h"
+#include "presets/UserDataFiles.h"
 #include "tests/state/StateTestSupport.h"
 
 using namespace StateTest;
@@ -25,7 +27,7 @@ struct StatePreset : ::testing::Test
 };
 } // namespace
 
-TEST (StatePresetTags, ReadsPlainAndGroupedLayouts)
+TEST (StatePresetTags, OneReaderForBothLayoutsInPresetsAndTaggingFiles)
 {
     struct Case
     {
@@ -36,16 +38,35 @@ TEST (StatePresetTags, ReadsPlainAndGroupedLayouts)
     const Case cases[] = {
         {"Long|Echo|Spatialize", {"Long", "Echo", "Spatialize"}},
         {"Type:Long|Echo;Mood:Dark", {"Long", "Echo", "Dark"}},
+        {"Long|Echo;Mood:Dark", {"Long", "Echo", "Dark"}}, // an entry without a group name is all tags
+        {"Mood:Dark|Type:Long", {"Dark", "Long"}},         // a missing ";" still gives no tag holding ":"
+        {"A:B:c", {"c"}},
         {"A||B", {"A", "", "B"}},
+        {"Long;Wide", {"Long;Wide"}}, // ";" separates groups only in the grouped layout
         {"Single", {"Single"}},
         {"", {}},
         {"Type:;Mood:Dark", {"Dark"}}, // a group without tags adds none
     };
 
+    ProductParameters parameters;
+
     for (const auto& c : cases)
     {
-        EXPECT_EQ (Preset::parseTags (c.text).joinIntoString ("/"), c.expected.joinIntoString ("/")) << c.text;
-        EXPECT_EQ (Preset::parseTags (c.text).size(), c.expected.size()) << c.text;
+        EXPECT_EQ (TagList::parse (c.text), c.expected) << c.text;
+
+        juce::XmlElement presetElement ("Preset");
+        presetElement.setAttribute ("tags", c.text);
+        Preset preset;
+        preset.readFromXml (&presetElement, parameters.manager, true);
+        EXPECT_EQ (preset.getTags(), c.expected) << c.text;
+
+        juce::XmlElement tagging ("UserTagging");
+        auto* item = tagging.createNewChildElement ("item");
+        item->setAttribute ("name", "Item");
+        item->setAttribute ("tags", c.text);
+        UserDataFiles::TagMap stored;
+        ASSERT_TRUE (UserDataFiles::parseTagging (tagging, stored));
+        EXPECT_EQ (stored["Item"], c.expected) << c.text;
     }
 }
 
