@@ -197,7 +197,11 @@ TEST_F (UserSource, MetadataEditsChangeOnlyTheirAttributeAndKeepWhatThisVersionD
 
     // Each edit changes its attribute in place (a new one where the writer puts it) and nothing else.
     const Edit edits[] = {
-        {[] (ContentItem& item) { return item.setTags ({"New", "Tags"}); }, "tags=\"Old\"", "tags=\"New|Tags\""},
+        {[] (ContentItem& item) {
+             return item.setTags ({"New", "Tags"});
+         },
+         "tags=\"Old\"",
+         "tags=\"New|Tags\""},
         {[] (ContentItem& item) { return item.setAuthor ("Bob"); }, "author=\"Ann\"", "author=\"Bob\""},
         {[] (ContentItem& item) { return item.setDescription ("Warm"); },
          "author=\"Bob\" rating",
@@ -300,7 +304,8 @@ TEST_F (UserSource, TagListsThatWouldReadBackDifferentlyAreRefused)
     const auto file = userFolder().getChildFile ("Keys.bxprs");
     const auto before = file.loadFileAsString();
 
-    for (const auto& tags : {juce::StringArray ({"Mood:Dark"}), juce::StringArray ({"a|b", "c"}), juce::StringArray ({""})})
+    for (const auto& tags :
+         {juce::StringArray ({"Mood:Dark"}), juce::StringArray ({"a|b", "c"}), juce::StringArray ({""})})
     {
         EXPECT_FALSE (user().setItemTags ("Keys", tags)) << tags.joinIntoString (",");
         EXPECT_EQ (file.loadFileAsString(), before);

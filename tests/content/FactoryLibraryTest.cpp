@@ -68,7 +68,7 @@ TEST (FactoryLibrary, ShippedPackageVerifiesAndHoldsEveryPresetAndTheFilterDesig
     sourceNames.sort (false);
     packed.sort (false);
     EXPECT_EQ (packed, sourceNames);
-    EXPECT_GE (packed.size(), 41);
+    EXPECT_GE (packed.size(), 60);
     EXPECT_TRUE (packed.contains ("- Bypass -.bxprs"));
     EXPECT_TRUE (package.contains (".filter"));
 }
@@ -150,7 +150,7 @@ TEST_F (FactoryPresets, EveryPresetLoadsAndSetsParametersOtherThanTheInitPreset)
 {
     auto* source = factory();
     ASSERT_NE (source, nullptr);
-    ASSERT_GE (source->getItems().size(), 41);
+    ASSERT_GE (source->getItems().size(), 60);
     auto& manager = plugin().getParameterManager();
 
     const auto snapshot = [&manager]
