@@ -1,5 +1,7 @@
 #include "skin/ScaledGUI.h"
 
+#include "dialogs/FrontWindow.h"
+
 #include <cmath>
 
 JUCE_IMPLEMENT_SINGLETON (ScaledGUI)
@@ -28,4 +30,21 @@ void ScaledGUI::setBoundsScaled (juce::Component& component, juce::Rectangle<int
 int ScaledGUI::scaledCeil (const juce::Component& component) const
 {
     return (int)std::ceil ((float)component.getWidth() * scale);
+}
+
+ScaledGUI::PopupMenuTargetComponent::PopupMenuTargetComponent (juce::Component& anchor)
+{
+    setInterceptsMouseClicks (false, false);
+
+    juce::Component* editor = anchor.getParentComponent();
+
+    while (editor != nullptr && dynamic_cast<FrontWindow*> (editor) == nullptr)
+        editor = editor->getParentComponent();
+
+    if (editor == nullptr)
+        return;
+
+    const auto area = editor->getLocalArea (anchor.getParentComponent(), anchor.getBounds());
+    ScaledGUI::getInstance()->setBoundsScaled (*this, area);
+    editor->addAndMakeVisible (this);
 }

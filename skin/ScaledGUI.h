@@ -20,6 +20,19 @@ public:
     /** The component's width in its parent's pixels, rounded up. */
     int scaledCeil (const juce::Component& component) const;
 
+    /** An invisible stand-in for an anchor (a settings button, say) that popup menus open at, so that they
+        appear at the anchor's place and at the skin's scale. It sits in front of the editor's other children
+        (the nearest ancestor that hosts front windows), lets every click through, and stays unattached when the
+        anchor is not inside an editor. */
+    class PopupMenuTargetComponent : public juce::Component
+    {
+    public:
+        explicit PopupMenuTargetComponent (juce::Component& anchor);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupMenuTargetComponent)
+    };
+
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ScaledGUI)
 
 private:

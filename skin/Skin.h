@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 class ParameterManager;
 
 /** A skin's resources by name (images, fonts, texts, data) and its GUI documents.
@@ -38,6 +40,22 @@ public:
     /** loadDocument, then the header check: a document made for another GUI version is refused with
         getLastError() saying which side is older. */
     juce::ValueTree openGuiDocument (const juce::String& name);
+
+    /** The root panel of a GUI document (the first document when the name is empty): the document's first
+        "Panel" child, built with createComponent. None when the document cannot be opened. */
+    std::unique_ptr<juce::Component> createRoot (const juce::String& name);
+
+    /** The component an element of a GUI document describes, chosen by its tag (compared exactly), or none for
+        an unknown tag. The new component's name is registered and componentCreated is called. */
+    std::unique_ptr<juce::Component> createComponent (const juce::ValueTree& element);
+
+    /** The plain toolkit widgets of GUI documents (labels, buttons, text editors, lists, trees, tables and combo
+        boxes), positioned and sized from the element; none for any other tag. */
+    static std::unique_ptr<juce::Component> createStandardComponent (const juce::ValueTree& element);
+
+    /** Marks a GUI document as being built by an Include; false when it already is (an inclusion cycle). */
+    bool beginInclude (const juce::String& documentName);
+    void endInclude (const juce::String& documentName);
 
     /** Registers a new component under its element's "name" attribute (empty when absent): the first component
         of a name wins and a component is registered once. Then calls componentCreated. */
@@ -76,6 +94,7 @@ private:
     juce::String application;
     int guiVersion = 0;
     juce::Uuid id;
+    juce::StringArray includesBeingBuilt;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Skin)
 };

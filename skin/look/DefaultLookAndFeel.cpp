@@ -46,12 +46,12 @@ const FixedColour fixedColours[] = {
     {2, 0xFFFFFFFF},
     {3, 0xFFFFFF00},
     {0xF005000, 0xFF7C7C7C},
-    {0xF002200, 0xFFD0D0D0},
-    {0xF002201, 0xFF000000},
-    {0xF002202, 0xFFD0D0D0},
-    {0xF003000, 0xFFC5C5C5},
-    {0xF003001, 0xFF000000},
-    {0xF003002, 0xFF5B5B5B},
+    {HardLabel::backgroundColourId, 0xFFD0D0D0},
+    {HardLabel::textColourId, 0xFF000000},
+    {HardLabel::outlineColourId, 0xFFD0D0D0},
+    {PanelComponent::backgroundColourId, 0xFFC5C5C5},
+    {PanelComponent::titleTextColourId, 0xFF000000},
+    {PanelComponent::outlineColourId, 0xFF5B5B5B},
     {0xF000000, 0xFFE3E3E3},
     {juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, 0x99FF6C00},
     {juce::MidiKeyboardComponent::keyDownOverlayColourId, 0xFFFF6C00},
@@ -185,6 +185,33 @@ void DefaultLookAndFeel::drawWindowFrame (juce::Graphics& g, WindowComponent& wi
 }
 
 juce::Font DefaultLookAndFeel::getWindowTitleFont (WindowComponent&) { return GuiFonts::getFont (16.0f, true); }
+
+void DefaultLookAndFeel::drawHardLabel (juce::Graphics& g, HardLabel& label)
+{
+    HardLabel::paintLabel (g,
+                           label,
+                           label.findColour (HardLabel::backgroundColourId),
+                           label.findColour (HardLabel::textColourId),
+                           label.findColour (HardLabel::outlineColourId),
+                           getHardLabelFont (label));
+}
+
+juce::Font DefaultLookAndFeel::getHardLabelFont (HardLabel& label)
+{
+    return GuiFonts::getFont (juce::jmin (15.0f, (float)label.getHeight() * 0.75f));
+}
+
+void DefaultLookAndFeel::drawPanelBackground (juce::Graphics& g, PanelComponent& panel)
+{
+    PanelComponent::paintPanel (g,
+                                panel,
+                                panel.findColour (PanelComponent::backgroundColourId),
+                                panel.findColour (PanelComponent::titleTextColourId),
+                                panel.findColour (PanelComponent::outlineColourId),
+                                getPanelTitleFont (panel));
+}
+
+juce::Font DefaultLookAndFeel::getPanelTitleFont (PanelComponent&) { return GuiFonts::getFont (15.0f, true); }
 
 juce::Font DialogButtonLF::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/HardLabel.h"
+#include "dialogs/PanelComponent.h"
 #include "dialogs/WindowComponent.h"
 #include "skin/look/ColourIds.h"
 #include "skin/look/DefaultSliderLAF.h"
@@ -9,12 +11,14 @@
 #include <memory>
 
 /** The framework's look-and-feel: maps the shared theme's palette to colour identifiers (refreshed on every
-    theme change), gives framework buttons the GUI font and a thin outline, and draws window frames.
-    Set it on the editor so that every widget of a skin inherits it.
+    theme change), gives framework buttons the GUI font and a thin outline, and draws window frames, fixed labels and
+   panes. Set it on the editor so that every widget of a skin inherits it.
 */
 class DefaultLookAndFeel : public GlobalGuiTheme::Listener,
                            public DefaultSliderLAF,
-                           public WindowComponent::LookAndFeelMethods
+                           public WindowComponent::LookAndFeelMethods,
+                           public HardLabel::LookAndFeelMethods,
+                           public PanelComponent::LookAndFeelMethods
 {
 public:
     enum ArrowDirection
@@ -53,6 +57,12 @@ public:
     // Window frames.
     void drawWindowFrame (juce::Graphics&, WindowComponent&) override;
     juce::Font getWindowTitleFont (WindowComponent&) override;
+
+    // Fixed labels and panes.
+    void drawHardLabel (juce::Graphics&, HardLabel&) override;
+    juce::Font getHardLabelFont (HardLabel&) override;
+    void drawPanelBackground (juce::Graphics&, PanelComponent&) override;
+    juce::Font getPanelTitleFont (PanelComponent&) override;
 
 private:
     juce::SharedResourcePointer<GlobalGuiTheme> theme;
