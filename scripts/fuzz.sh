@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_preset fuzz_midimap fuzz_state fuzz_package fuzz_user_data)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_preset fuzz_midimap fuzz_state fuzz_package fuzz_user_data fuzz_gui)
 
 FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT_DIR/build-fuzz}"
 bash "$ROOT_DIR/scripts/install-deps.sh"

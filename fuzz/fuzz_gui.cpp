@@ -1,0 +1,106 @@
+// GUI documents: the input is the document of a signed skin package that also holds a few images and a second
+// document to include. The skin builds the component tree (unknown tags, missing images, absurd sizes and
+// numbers, deep nesting, inclusion cycles), the tree is laid out and painted into a small image, then deleted.
+// Nothing may crash, hang or leave a component behind.
+#include "FuzzSupport.h"
+
+#include "parameters/BrixolanParameterManager.h"
+#include "skin/PackageSigner.h"
+#include "skin/PackageSkin.h"
+#include "skin/widgets/BindingContext.h"
+#include "skin/widgets/Panel.h"
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+const PackageSigner::KeyPair& fuzzKey()
+{
+    static const PackageSigner::KeyPair key = PackageSigner::generateKeyPair (256);
+    return key;
+}
+
+juce::MemoryBlock strip (int width, int height, int frames)
+{
+    juce::Image image (juce::Image::ARGB, width, height * frames, true);
+    juce::Graphics (image).fillAll (juce::Colours::grey);
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+PackageSigner::Entry entry (const juce::String& name, const juce::MemoryBlock& data) { return {name, data}; }
+
+PackageSigner::Entry entry (const juce::String& name, const juce::String& text)
+{
+    return {name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())};
+}
+
+juce::File packageFile()
+{
+    static const juce::File file =
+        juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getChildFile ("brixolan-gui-fuzz-" + juce::String (juce::Time::currentTimeMillis()) + ".q7rskin");
+    return file;
+}
+
+struct Editor : GUIController::Listener, ParameterController::Listener
+{
+    bool controllerValueChanged (ParameterController&) override { return true; }
+    bool controllerValueChanged (GUIController&) override { return true; }
+};
+} // namespace
+
+juce::String SignedPackage::getBuiltInPublicKeyText() { return fuzzKey().getPublicKeyText(); }
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static const juce::ScopedJuceInitialiser_GUI initialiser;
+    auto& parameters = FuzzSupport::productParameters();
+    const auto text = FuzzSupport::textFrom (data, size);
+
+    // The inputs are documents of the code's own GUI version: otherwise nearly every input stops at the check.
+    const auto version = juce::String::toHexString (Skin::getCodeGuiVersion());
+    const auto document = text.replace ("$VERSION", version);
+
+    juce::String error;
+    const std::vector<PackageSigner::Entry> entries{entry ("Main.q7rgui", document),
+                                                    entry ("Part.q7rgui", document),
+                                                    entry ("knob_31.png", strip (32, 32, 31)),
+                                                    entry ("button_4.png", strip (24, 16, 4)),
+                                                    entry ("fader_9.png", strip (8, 40, 9)),
+                                                    entry ("thumb.png", strip (12, 6, 1)),
+                                                    entry ("back.png", strip (64, 48, 1))};
+
+    if (!PackageSigner::writePackage (packageFile(), entries, {}, fuzzKey(), error))
+        FuzzSupport::fail ("the test package could not be written");
+
+    {
+        PackageSkin skin (packageFile(), parameters);
+        auto root = skin.createRoot ({});
+
+        if (auto* panel = dynamic_cast<Panel*> (root.get()))
+        {
+            Editor editor;
+            attachBindingContext (*panel, editor, editor);
+
+            for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+            {
+            }
+
+            juce::Image image (juce::Image::ARGB, 64, 64, true);
+            juce::Graphics g (image);
+            root->paintEntireComponent (g, false);
+        }
+    }
+
+    // Deferred repositioning of decorations may still be queued; it must find nothing to do.
+    for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+
+    return 0;
+}
