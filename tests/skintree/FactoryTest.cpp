@@ -1,5 +1,6 @@
 #include "SkinTreeSupport.h"
 
+#include "skin/FontElement.h"
 #include "skin/GuiAttributes.h"
 #include "skin/widgets/ImgKnob.h"
 #include "skin/widgets/Include.h"
@@ -244,4 +245,30 @@ TEST_F (SkinTreeTest, IncludeCycleEndsInAPlaceholder)
     auto again = skin->createComponent (juce::ValueTree ("Include").setProperty ("source", "Loop", nullptr));
     ASSERT_NE (dynamic_cast<Include*> (again.get()), nullptr);
     EXPECT_NE (dynamic_cast<Include&> (*again).getContent(), nullptr);
+}
+
+TEST_F (SkinTreeTest, FontElementNamesAPackageFontOrFallsBackToTheDefault)
+{
+    juce::MemoryBlock ttf;
+    juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf").loadFileAsData (ttf);
+    makeSkin ("<Panel/>", {entry ("fonts/Display.ttf", ttf)});
+
+    struct Case
+    {
+        const char* xml;
+        bool fromPackage;
+        float height, kerning;
+    };
+
+    for (auto& c : std::initializer_list<Case>{
+             {"<font name=\"fonts/Display.ttf\" height=\"20.5\" kerning=\"0.1\"/>", true, 20.5f, 0.1f},
+             {"<font name=\"fonts/Missing.ttf\" height=\"9\"/>", false, 9.0f, 0.0f},
+             {"<font/>", false, 13.0f, 0.0f}})
+    {
+        auto xml = juce::parseXML (c.xml);
+        const auto font = readFontElement (juce::ValueTree::fromXml (*xml), *skin);
+        EXPECT_EQ (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName(), !c.fromPackage) << c.xml;
+        EXPECT_FLOAT_EQ (font.getHeight(), c.height) << c.xml;
+        EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), c.kerning) << c.xml;
+    }
 }

@@ -1,0 +1,16 @@
+#include "skin/FontElement.h"
+
+#include "skin/GuiAttributes.h"
+#include "skin/Skin.h"
+
+juce::Font readFontElement (const juce::ValueTree& fontElement, Skin& skin)
+{
+    const auto name = fontElement.hasProperty ("name") ? fontElement["name"].toString() : juce::String ("Tahoma");
+    const auto height = juce::jlimit (1.0f, 1000.0f, GuiAttributes::readFloat (fontElement, "height", 13.0f));
+    auto font = skin.getFont (name).withHeight (height);
+
+    if (fontElement.hasProperty ("kerning"))
+        font.setExtraKerningFactor (GuiAttributes::readFloat (fontElement, "kerning"));
+
+    return font;
+}
