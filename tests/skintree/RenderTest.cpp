@@ -1,7 +1,11 @@
 #include "SkinTreeSupport.h"
 
-#include "skin/widgets/BindingContext.h"
+#include "parameters/BrixolanParameterManager.h"
+#include "skin/SkinsFolder.h"
+#include "skin/widgets/ImgAnim.h"
+#include "skin/widgets/ImgButton.h"
 #include "skin/widgets/ImgKnob.h"
+#include "skin/widgets/ImgMixer.h"
 #include "skin/widgets/Panel.h"
 
 using namespace skintree;
@@ -88,5 +92,47 @@ TEST_F (SkinTreeTest, BuiltTreePaintsFramesAndDecorations)
 
         // Header band of the root panel.
         EXPECT_EQ (image.getPixelAt (200, 1), juce::Colour (0xFF2E3238));
+    }
+}
+
+TEST_F (SkinTreeTest, ShippedSkinsBuildIntoTreesWithTheControlsTheEditorLooksUp)
+{
+    const juce::File skinsFolder (BRIXOLAN_TEST_SKINS_DIR);
+
+    for (auto& id : SkinsFolder::findSkins (skinsFolder))
+    {
+        SCOPED_TRACE ((id.theme + "/" + id.size).toStdString());
+        BrixolanParameterManager product;
+        product.loadDefinitions();
+        PackageSkin shipped (SkinsFolder::getSkinFile (skinsFolder, id), product);
+        auto root = shipped.createRoot ({});
+        auto* panel = dynamic_cast<Panel*> (root.get());
+        ASSERT_NE (panel, nullptr) << shipped.getLastError();
+        EXPECT_EQ (panel->getWidth(), id.size.getIntValue());
+
+        for (auto name : {"TapInputsPanel", "TapOutputsPanel", "DelayTimePanel", "DelaySyncTimePanel"})
+            EXPECT_NE (shipped.findComponent<Panel> (name), nullptr) << name;
+
+        for (auto name : {"PresetPrevious", "PresetNext", "PresetSave", "FXPadLock"})
+            EXPECT_NE (shipped.findComponent<ImgButton> (name), nullptr) << name;
+
+        for (auto name : {"TapLevelLeft", "VolumeMixer", "FeedbackMixer"})
+            EXPECT_NE (shipped.findComponent<ImgMixer> (name), nullptr) << name;
+
+        for (auto name : {"Settings", "LeftVUMeter", "Tap1Audible"})
+            EXPECT_NE (shipped.findComponent<ImgAnim> (name), nullptr) << name;
+
+        if (id.size == "1180")
+        {
+            guitest::Host host (panel->getWidth(), panel->getHeight());
+            host.addAndMakeVisible (*panel);
+            guitest::pumpMessages();
+            const auto file = juce::File (BRIXOLAN_TEST_BUILD_DIR)
+                                  .getChildFile ("test-output/shipped-" + juce::File::createLegalFileName (id.theme)
+                                                 + "-" + id.size + ".png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (guitest::render (host), out);
+        }
     }
 }
