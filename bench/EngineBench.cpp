@@ -26,7 +26,9 @@ enum class Sound
 {
     factoryDefault,
     allTapsUltra,
-    allTapsUltraSwept, // as allTapsUltra, with the master filter cutoff automated: every filter glides
+    allTapsUltraSwept,      // as allTapsUltra, with the master filter cutoff automated: every filter glides
+    allTapsUltraTempoRamp,  // as allTapsUltra, with the host tempo moving every ten blocks: every delay glides
+    allTapsUltraGridSwitch, // as allTapsUltra, switching between a free time and a note value every 100 blocks
     silence
 };
 
@@ -59,7 +61,7 @@ struct Engine
         auto setText = [this] (int index, const juce::String& text) { set (index, text); };
         EngineSounds::applyFactoryDefault (setText);
 
-        if (sound == Sound::allTapsUltra || sound == Sound::allTapsUltraSwept)
+        if (sound != Sound::factoryDefault && sound != Sound::silence)
             EngineSounds::applyAllTapsBusy (setText);
 
         core->setMaximumBlockSize (blockSize);
@@ -121,8 +123,8 @@ void processEngine (benchmark::State& state, Sound sound)
     // The plug-in processes with denormals flushed to zero; so does the benchmark.
     juce::ScopedNoDenormals noDenormals;
 
-    // Three seconds first, so that the delay glides of a fresh start have settled and every line has
-    // reached the state it keeps while the sound plays.
+    // Three seconds first, so that every line has reached the state it keeps while the sound plays (the
+    // repeats have built up and the filters have filled).
     for (int i = 0; i < (int)sampleRate * 3 / blockSize; ++i)
         signal.processNextBlock (*engine.core);
 
@@ -132,6 +134,7 @@ void processEngine (benchmark::State& state, Sound sound)
     // A host moving the master cutoff once per block along a slow sine, about one sweep in three seconds.
     auto* cutoff = engine.manager.getParameter (masterFilterCutoff);
     double phase = 0.0;
+    int block = 0;
 
     for (auto _ : state)
     {
@@ -143,7 +146,25 @@ void processEngine (benchmark::State& state, Sound sound)
             engine.core->parameterChanged (*cutoff);
             state.ResumeTiming();
         }
+        else if (sound == Sound::allTapsUltraTempoRamp && block % 10 == 0)
+        {
+            // Up and down between 110 and 130 BPM in steps of half a beat per minute; the grid is a 1/16 note.
+            state.PauseTiming();
+            const int step = (block / 10) % 80;
+            const double tempo = 110.0 + 0.5 * (step < 40 ? step : 80 - step);
+            engine.core->setGridTime (1, 15.0 / tempo);
+            state.ResumeTiming();
+        }
+        else if (sound == Sound::allTapsUltraGridSwitch && block % 100 == 0)
+        {
+            // From 300 ms to a 1/16 note at 120 BPM and back.
+            state.PauseTiming();
+            const bool note = (block / 100) % 2 == 0;
+            engine.core->setGridTime (note ? 1 : 0, note ? 0.125 : 0.3);
+            state.ResumeTiming();
+        }
 
+        ++block;
         timedBlock (*engine.core, signal);
     }
 
@@ -157,6 +178,9 @@ void processEngine (benchmark::State& state, Sound sound)
 BENCHMARK_CAPTURE (processEngine, FactoryDefault, Sound::factoryDefault)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processEngine, AllTapsFeedbackFilteredUltra, Sound::allTapsUltra)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processEngine, AllTapsFilterSweptUltra, Sound::allTapsUltraSwept)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processEngine, AllTapsTempoRampUltra, Sound::allTapsUltraTempoRamp)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processEngine, AllTapsGridSwitchUltra, Sound::allTapsUltraGridSwitch)
+    ->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processEngine, Silence, Sound::silence)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)

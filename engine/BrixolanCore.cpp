@@ -5,11 +5,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ParameterIndex = BrixolanParameterIndex;
 
 namespace
 {
+/** The largest absolute value of count samples, as findPeak gives it, and their sum, which is a NaN or an
+    infinity when a sample is one (or when finite samples add up past the float range, which only costs a
+    needless check). In eight lanes, so that it vectorises.
+*/
+std::pair<float, float> findPeakAndSum (const float* samples, int count) noexcept
+{
+    float peaks[8] = {};
+    float sums[8] = {};
+    int i = 0;
+
+    for (; i + 8 <= count; i += 8)
+        for (int k = 0; k < 8; ++k)
+        {
+            const float magnitude = std::abs (samples[i + k]);
+            peaks[k] = peaks[k] < magnitude ? magnitude : peaks[k];
+            sums[k] += samples[i + k];
+        }
+
+    float peak = 0.0f;
+    float sum = 0.0f;
+
+    for (; i < count; ++i)
+    {
+        peak = std::max (peak, std::abs (samples[i]));
+        sum += samples[i];
+    }
+
+    for (int k = 0; k < 8; ++k)
+    {
+        peak = std::max (peak, peaks[k]);
+        sum += sums[k];
+    }
+
+    return {peak, sum};
+}
+
 /** The cells are only written by this thread, so an unchanged value needs no locked exchange. */
 void exchangeIfChanged (std::atomic<float>& cell, float value) noexcept
 {
@@ -71,6 +108,8 @@ void BrixolanCore::sizeWorkBuffers (int blockSize)
 
     mixLeft.assign ((size_t)length, 0.0f);
     mixRight.assign ((size_t)length, 0.0f);
+    finiteLeft.assign ((size_t)length, 0.0f);
+    finiteRight.assign ((size_t)length, 0.0f);
 
     for (auto& line : positionLines)
         line->prepareForBlocks (length);
@@ -239,6 +278,7 @@ void BrixolanCore::setGridTime (int synchronised, double seconds)
     if (seconds == gridTime)
         return;
 
+    const bool firstGrid = gridTime == 0.0;
     gridTime = seconds;
 
     for (int tap = 0; tap < numTaps; ++tap)
@@ -248,6 +288,26 @@ void BrixolanCore::setGridTime (int synchronised, double seconds)
     }
 
     placeTaps();
+
+    // Before its first grid an instance has no delays to glide from: the taps start where they belong, so
+    // the first echoes of a render or a bounce sound as they do after any amount of leading silence.
+    if (firstGrid)
+    {
+        for (int tap = 0; tap < numTaps; ++tap)
+        {
+            feedbackLines[(size_t)tap]->jumpToDelay();
+            positionLines[(size_t)tap]->jumpToDelay();
+        }
+    }
+}
+
+void BrixolanCore::setSilentPathEnabled (bool enabled) noexcept
+{
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        feedbackLines[(size_t)tap]->setSilentPathEnabled (enabled);
+        positionLines[(size_t)tap]->setSilentPathEnabled (enabled);
+    }
 }
 
 void BrixolanCore::placeTaps()
@@ -293,8 +353,25 @@ void BrixolanCore::processChunk (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
 {
     // Every feedback line sees the same input, so its peak is found once.
-    const float inputPeakLeft = findPeak (inLeft, count);
-    const float inputPeakRight = findPeak (inRight, count);
+    auto [inputPeakLeft, sumLeft] = findPeakAndSum (inLeft, count);
+    auto [inputPeakRight, sumRight] = findPeakAndSum (inRight, count);
+
+    // A NaN or an infinity would stay in the rings and filters for good; such samples are played as silence.
+    if (!std::isfinite (sumLeft) || !std::isfinite (sumRight))
+    {
+        auto finiteCopy = [count] (const float* from, float* to)
+        {
+            for (int i = 0; i < count; ++i)
+                to[i] = std::isfinite (from[i]) ? from[i] : 0.0f;
+        };
+
+        finiteCopy (inLeft, finiteLeft.data());
+        finiteCopy (inRight, finiteRight.data());
+        inLeft = finiteLeft.data();
+        inRight = finiteRight.data();
+        inputPeakLeft = findPeak (inLeft, count);
+        inputPeakRight = findPeak (inRight, count);
+    }
 
     for (int tap = 0; tap < numTaps; ++tap)
     {

@@ -32,6 +32,11 @@ public:
     /** The grid step in seconds; free (not synchronised) times are truncated to a tenth of a millisecond. */
     void setGridTime (int synchronised, double seconds);
 
+    /** With the silent path off every line computes every block in full: the reference that the silent path
+        must sound the same as. On by default.
+    */
+    void setSilentPathEnabled (bool enabled) noexcept;
+
     /** Peak level of a tap's output (channel 0 left, 1 right), safe to call without the core lock. */
     float getTapLevel (int tap, int channel) const noexcept;
 
@@ -92,6 +97,8 @@ private:
     std::array<int, numTaps> zeroPrefix{}; // samples known to be zero at the start of each tap's work buffers
     std::vector<float> mixLeft;            // the taps' sum for one block
     std::vector<float> mixRight;
+    std::vector<float> finiteLeft; // the input with non-finite samples replaced by silence, when it has any
+    std::vector<float> finiteRight;
     TapFilterGroup filterGroup; // filters of settled taps, run side by side
     std::array<int, TapFilterGroup::maxFilters> groupedTaps{};
     juce::int64 samplesSinceReset = 0; // every line has processed these since the lines were last reset

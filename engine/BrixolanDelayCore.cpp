@@ -2,6 +2,7 @@
 
 #include "engine/Saturation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -161,6 +162,16 @@ void BrixolanDelayCore::reset (bool sampleRateChanged)
     lastLeft = lastRight = 0.0f;
 }
 
+void BrixolanDelayCore::jumpToDelay() noexcept
+{
+    delaySmoother1.setTarget (0, delaySamplesLeft);
+    delaySmoother1.setTarget (1, delaySamplesRight);
+    delaySmoother1.jumpToTargets();
+    delaySmoother2.setTarget (0, delaySamplesLeft);
+    delaySmoother2.setTarget (1, delaySamplesRight);
+    delaySmoother2.jumpToTargets();
+}
+
 void BrixolanDelayCore::setQuality (int index) noexcept
 {
     static constexpr double offsets[] = {-1.0, 2.0, 6.0, 14.0};
@@ -210,32 +221,37 @@ void BrixolanDelayCore::process (const float* inLeft,
         }
 
         markRingWritten();
+        activity.checkAndTick (outLeft, outRight, count);
         lastLeft = lastRight = 0.0f;
         outputPeakLeft = findPeak (outLeft, count);
         outputPeakRight = findPeak (outRight, count);
         return;
     }
 
+    if (activity.canBeActive (maxSamples + guardSize))
+        activity.setReach (getReach());
+
     // |x * s| is |x| * |s| correctly rounded, and rounding keeps order, so the block's largest input decides
-    // whether any single sample times the switch exceeds the threshold.
-    const float switchGain = std::abs (inputSwitch);
-    activity.check (inputPeakLeft * switchGain, inputPeakRight * switchGain);
+    // whether any single sample times the switch exceeds the threshold. The smoothed switch moves from its
+    // current value toward its target, so the larger of the two bounds it for the whole block.
+    const float switchGain = std::max (std::abs (inputSwitch), std::abs (controls.getCurrent (0)));
+    const bool inputAbove = inputPeakLeft * switchGain > ActivityDetector::threshold
+                            || inputPeakRight * switchGain > ActivityDetector::threshold;
 
-    controls.setTarget (0, inputSwitch);
-    controls.setTarget (1, feedbackGain);
-    controls.setTarget (2, 0.0f);
-    controls.setTarget (3, 0.0f);
-
-    if (!activity.isActive())
+    if (silentPathEnabled && !inputAbove && !activity.isActive())
     {
-        // The smoothers keep gliding while silent; once a tick changes nothing, the remaining ticks are skipped.
+        // Everything the line can still read is below the threshold: it keeps time with a ring of zeros, and
+        // its feedback source reads those zeros. The smoothers keep gliding; once a tick changes nothing, the
+        // remaining ticks are skipped.
         for (int i = 0; i < count && !areSmoothersSettled(); ++i)
         {
             tickDelaySmoothers();
             controls.tick();
         }
 
+        activity.step (count, -1, -1, -1, -1);
         writeZeros (count);
+        lastLeft = lastRight = 0.0f;
 
         if (!outputHoldsZeros)
         {
@@ -253,36 +269,46 @@ void BrixolanDelayCore::process (const float* inLeft,
     // feedback source) is needed.
     const bool feedbackClosed = controls.getCurrent (1) == 0.0f && controls.getTarget (1) == 0.0f;
 
-    // Settled smoothers (a tick would change nothing) let the block run in pieces of passes.
-    const int chunkLength = areSmoothersSettled() ? getSettledChunkLength() : 0;
+    // Settled smoothers (a tick would change nothing) let the block run in pieces of passes; so do settled
+    // controls while the delays glide, as after a change of tempo.
+    const bool settled = areSmoothersSettled();
+    const bool gliding = !settled && controls.isSettled();
+    const int chunkLength = settled ? getSettledChunkLength() : (gliding ? getGlidingChunkLength() : 0);
 
     switch ((quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0))
     {
         case normal * 2:
-            return processPath<normal, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<normal, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
         case normal * 2 + 1:
-            return processPath<normal, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<normal, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
         case high * 2:
-            return processPath<high, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<high, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
         case high * 2 + 1:
-            return processPath<high, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<high, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
         case ultra * 2:
-            return processPath<ultra, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<ultra, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
         case ultra * 2 + 1:
-            return processPath<ultra, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<ultra, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
         case draft * 2 + 1:
-            return processPath<draft, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<draft, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
         default:
-            return processPath<draft, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+            return processPath<draft, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
     }
 }
 
 template <int readQuality, bool withFeedback>
-void BrixolanDelayCore::processPath (
-    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength)
+void BrixolanDelayCore::processPath (const float* inLeft,
+                                     const float* inRight,
+                                     float* outLeft,
+                                     float* outRight,
+                                     int count,
+                                     int chunkLength,
+                                     bool gliding)
 {
-    if (chunkLength > 0)
-        processSettled<readQuality, withFeedback> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+    if (chunkLength > 0 && gliding)
+        processInPieces<readQuality, withFeedback, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+    else if (chunkLength > 0)
+        processInPieces<readQuality, withFeedback, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
     else
         processActive<readQuality, withFeedback> (inLeft, inRight, outLeft, outRight, count);
 }
@@ -300,11 +326,46 @@ constexpr int kernelLength (int readQuality) noexcept
 constexpr int maxChunkLength = 256;
 } // namespace
 
+int BrixolanDelayCore::getReach() const noexcept
+{
+    // The delays glide from their current values toward their targets, never beyond. A sample written d
+    // samples ago is read while d lies within the read offset plus a kernel's length of the delay; the guard
+    // zone's length covers both.
+    const double longest = std::max ({delaySmoother1.getCurrent (0),
+                                      delaySmoother1.getCurrent (1),
+                                      delaySmoother2.getCurrent (0),
+                                      delaySmoother2.getCurrent (1),
+                                      delaySamplesLeft,
+                                      delaySamplesRight});
+    return (int)std::ceil (std::max (0.0, std::min (longest, (double)maxSamples))) + guardSize;
+}
+
 int BrixolanDelayCore::getSettledChunkLength() const noexcept
 {
     const double limit = (double)maxSamples;
     const double delayLeft = std::max (0.0, std::min (delaySmoother2.getCurrent (0), limit));
     const double delayRight = std::max (0.0, std::min (delaySmoother2.getCurrent (1), limit));
+    return getChunkLength (std::min (delayLeft, delayRight), std::max (delayLeft, delayRight));
+}
+
+int BrixolanDelayCore::getGlidingChunkLength() const noexcept
+{
+    // Each stage of the smoothers moves its values between where they are and where they are going, so every
+    // delay of the block lies between the smallest and the largest of those.
+    const double values[] = {delaySmoother1.getCurrent (0),
+                             delaySmoother1.getCurrent (1),
+                             delaySmoother2.getCurrent (0),
+                             delaySmoother2.getCurrent (1),
+                             delaySamplesLeft,
+                             delaySamplesRight};
+    const double limit = (double)maxSamples;
+    const auto [smallest, largest] = std::minmax_element (std::begin (values), std::end (values));
+    return getChunkLength (std::max (0.0, std::min (*smallest, limit)), std::max (0.0, std::min (*largest, limit)));
+}
+
+int BrixolanDelayCore::getChunkLength (double shortestDelay, double longestDelay) const noexcept
+{
+    const double limit = (double)maxSamples;
     const int taps = kernelLength (quality >= draft && quality <= ultra ? quality : draft);
     const double offset = readOffset; // kept from the last valid quality when the quality is out of range
 
@@ -312,8 +373,8 @@ int BrixolanDelayCore::getSettledChunkLength() const noexcept
     // position w. Reading every window before writing the piece gives the same values as long as no window
     // reaches a position the piece writes up to that sample: the newest read stays behind the piece's first
     // write, and the oldest does not wrap around the ring onto the newest writes.
-    const double shortest = std::min (delayLeft, delayRight) + offset;
-    const double longest = std::max (delayLeft, delayRight) + offset;
+    const double shortest = shortestDelay + offset;
+    const double longest = longestDelay + offset;
 
     if (longest > limit - 2.0)
         return 0;
@@ -322,15 +383,13 @@ int BrixolanDelayCore::getSettledChunkLength() const noexcept
     return length >= 16 ? length : 0;
 }
 
-template <int readQuality, bool withFeedback>
-void BrixolanDelayCore::processSettled (
+template <int readQuality, bool withFeedback, bool gliding>
+void BrixolanDelayCore::processInPieces (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength)
 {
     const int ringEnd = maxSamples;
     const double limit = (double)ringEnd;
     const double offset = readOffset;
-    const double delayLeft = std::max (0.0, std::min (delaySmoother2.getCurrent (0), limit));
-    const double delayRight = std::max (0.0, std::min (delaySmoother2.getCurrent (1), limit));
     const float inputGain = controls.getCurrent (0);
     const float gain = controls.getCurrent (1);
     const bool direct = directOutput;
@@ -339,6 +398,16 @@ void BrixolanDelayCore::processSettled (
     float* rightBuffer = bufferRight.data();
     float lastL = lastLeft;
     float lastR = lastRight;
+    auto delays1 = delaySmoother1;
+    auto delays2 = delaySmoother2;
+    const double targetLeft = delaySamplesLeft;
+    const double targetRight = delaySamplesRight;
+
+    // The delay of each sample of a piece: one value throughout when settled, otherwise the smoothers' values
+    // sample by sample.
+    double delayLeft = std::max (0.0, std::min (delays2.getCurrent (0), limit));
+    double delayRight = std::max (0.0, std::min (delays2.getCurrent (1), limit));
+    double delaysLeft[gliding ? maxChunkLength : 1], delaysRight[gliding ? maxChunkLength : 1];
 
     auto next = [ringEnd] (int i) noexcept { return i < ringEnd + guardSize - 1 ? i + 1 : guardSize; };
 
@@ -369,12 +438,38 @@ void BrixolanDelayCore::processSettled (
     {
         const int length = std::min (chunkLength, count - start);
 
+        if constexpr (gliding)
+        {
+            for (int j = 0; j < length; ++j)
+            {
+                delays1.setTarget (0, targetLeft);
+                delays1.setTarget (1, targetRight);
+                delays1.tick();
+                delays2.setTarget (0, delays1.getCurrent (0));
+                delays2.setTarget (1, delays1.getCurrent (1));
+                delays2.tick();
+                delaysLeft[j] = std::max (0.0, std::min (delays2.getCurrent (0), limit));
+                delaysRight[j] = std::max (0.0, std::min (delays2.getCurrent (1), limit));
+            }
+
+            delayLeft = delaysLeft[length - 1];
+            delayRight = delaysRight[length - 1];
+        }
+
         if constexpr (withFeedback)
         {
             sourcesLeft[0] = lastL;
             sourcesRight[0] = lastR;
 
-            if constexpr (sinc)
+            if constexpr (gliding)
+            {
+                for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
+                {
+                    sourcesLeft[j + 1] = read (leftBuffer, at, delaysLeft[j]);
+                    sourcesRight[j + 1] = read (rightBuffer, at, delaysRight[j]);
+                }
+            }
+            else if constexpr (sinc)
             {
                 // Reads up to the write position's wrap, then from the ring's start.
                 const int beforeWrap = std::min (length, ringEnd + guardSize - writeIndex);
@@ -432,18 +527,13 @@ void BrixolanDelayCore::processSettled (
             }
         }
 
-        // The line writes what it outputs when its direct output is on; otherwise the written samples are
-        // kept aside for the ring.
+        // The line writes what it outputs when its direct output is on; otherwise the written samples go to
+        // the sources' room, which the soft limit is done with. Either way each input sample is read before
+        // the output sample at its place is stored, so input and output may be the same buffers.
         const float* fbLeft = withFeedback ? feedbackLeft : zeros;
         const float* fbRight = withFeedback ? feedbackRight : zeros;
-        float* writtenLeft = direct ? outLeft + start : feedbackLeft;
-        float* writtenRight = direct ? outRight + start : feedbackRight;
-
-        if (!direct)
-        {
-            std::copy (fbLeft, fbLeft + length, outLeft + start);
-            std::copy (fbRight, fbRight + length, outRight + start);
-        }
+        float* writtenLeft = direct ? outLeft + start : sourcesLeft;
+        float* writtenRight = direct ? outRight + start : sourcesRight;
 
         for (int j = 0; j < length; ++j)
         {
@@ -451,6 +541,13 @@ void BrixolanDelayCore::processSettled (
             writtenRight[j] = inRight[start + j] * inputGain + fbRight[j];
         }
 
+        if (!direct)
+        {
+            std::copy (fbLeft, fbLeft + length, outLeft + start);
+            std::copy (fbRight, fbRight + length, outRight + start);
+        }
+
+        activity.checkAndTick (writtenLeft, writtenRight, length);
         writeBlock (writtenLeft, writtenRight, length);
     }
 
@@ -465,11 +562,12 @@ void BrixolanDelayCore::processSettled (
         }
     }
 
+    delaySmoother1 = delays1;
+    delaySmoother2 = delays2;
     lastLeft = lastL;
     lastRight = lastR;
     outputPeakLeft = findPeak (outLeft, count);
     outputPeakRight = findPeak (outRight, count);
-    activity.checkAndTick (outLeft, outRight, count);
 }
 
 template <int readQuality, bool withFeedback>
@@ -559,7 +657,7 @@ void BrixolanDelayCore::processActive (
         peakLeft = std::max (peakLeft, std::abs (yLeft));
         peakRight = std::max (peakRight, std::abs (yRight));
 
-        detector.check (yLeft, yRight);
+        detector.check (wLeft, wRight);
         detector.tick();
         index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
     }

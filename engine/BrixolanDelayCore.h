@@ -29,11 +29,21 @@ public:
 
     void reset (bool sampleRateChanged) override;
 
-    /** The tap's input switch, 0 or 1. */
-    void setInputSwitch (float value) noexcept { inputSwitch = value; }
+    /** The tap's input switch, 0 or 1. Like every control it glides there, except across a reset: a new
+        instance starts with its input open rather than fading its first sounds in.
+    */
+    void setInputSwitch (float value) noexcept
+    {
+        inputSwitch = value;
+        controls.setTarget (0, inputSwitch);
+    }
 
     /** Tap feedback times master feedback, 0..1; the loop gain is 1.2 times that. */
-    void setFeedback (float value) noexcept { feedbackGain = 1.2f * (value < 0.0f ? 0.0f : std::min (value, 1.0f)); }
+    void setFeedback (float value) noexcept
+    {
+        feedbackGain = 1.2f * (value < 0.0f ? 0.0f : std::min (value, 1.0f));
+        controls.setTarget (1, feedbackGain);
+    }
 
     /** true: the line outputs what it writes (input plus echo); false: only the echo. */
     void setDirectOutput (bool on) noexcept { directOutput = on; }
@@ -52,6 +62,14 @@ public:
 
     /** Processes count samples; input and output may be the same buffers. */
     void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
+
+    /** Sets the smoothed delays to the delay targets, so that the delay does not glide there. */
+    void jumpToDelay() noexcept;
+
+    /** With the silent path off the line computes every block in full, as if something were always in flight:
+        the reference that the silent path must sound the same as.
+    */
+    void setSilentPathEnabled (bool enabled) noexcept { silentPathEnabled = enabled; }
 
     /** The same, with the largest absolute input of each channel already known (the core shares one input
         among all its lines). When outputHoldsZeros is true the caller guarantees that the output buffers
@@ -75,23 +93,35 @@ private:
     template <int readQuality, bool withFeedback>
     void processActive (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
 
-    template <int readQuality, bool withFeedback>
-    void processSettled (
-        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength);
-
-    template <int readQuality, bool withFeedback>
-    void processPath (
-        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength);
-
-    /** True when a tick of the delay and control smoothers would change nothing (the control targets are set
-        at the start of each block).
+    /** The block in pieces of chunkLength samples, each read, soft-limited and written in passes; with the
+        controls settled, and the delays either settled or (gliding) moving sample by sample.
     */
+    template <int readQuality, bool withFeedback, bool gliding>
+    void processInPieces (
+        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength);
+
+    template <int readQuality, bool withFeedback>
+    void processPath (const float* inLeft,
+                      const float* inRight,
+                      float* outLeft,
+                      float* outRight,
+                      int count,
+                      int chunkLength,
+                      bool gliding);
+
+    /** True when a tick of the delay and control smoothers would change nothing. */
     bool areSmoothersSettled() const noexcept;
 
-    /** Samples whose reads can all be done before any of them is written, at the settled delays; 0 when the
-        delays are too short (or too close to the line's length) for that to pay.
+    /** Samples whose reads can all be done before any of them is written, at the settled delays or at any
+        delay the gliding smoothers can reach in this block; 0 when the delays are too short (or too close to
+        the line's length) for that to pay.
     */
     int getSettledChunkLength() const noexcept;
+    int getGlidingChunkLength() const noexcept;
+    int getChunkLength (double shortestDelay, double longestDelay) const noexcept;
+
+    /** The longest distance behind the write position that a read of this block may reach. */
+    int getReach() const noexcept;
 
     void tickDelaySmoothers() noexcept
     {
@@ -119,6 +149,7 @@ private:
     float inputSwitch = 0.0f;
     float outputPeakLeft = 0.0f;
     float outputPeakRight = 0.0f;
+    bool silentPathEnabled = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanDelayCore)
 };

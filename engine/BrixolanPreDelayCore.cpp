@@ -126,15 +126,23 @@ void BrixolanPreDelayCore::process (const float* inLeft,
         }
 
         markRingWritten();
+        activity.checkAndTick (outLeft, outRight, count);
         return;
     }
 
-    activity.check (inputPeakLeft, inputPeakRight);
+    // The last input samples above the threshold, found before an output in place overwrites them: from
+    // there on the ring holds them until the line has read them.
+    inputMarkLeft = inputPeakLeft > ActivityDetector::threshold ? ActivityDetector::findLastAbove (inLeft, count) : -1;
+    inputMarkRight =
+        inputPeakRight > ActivityDetector::threshold ? ActivityDetector::findLastAbove (inRight, count) : -1;
+    if (activity.canBeActive (maxSamples + 2))
+        activity.setReach (getReach());
 
     const bool volumeClosed = controls.getTarget (0) == 0.0f && controls.getCurrent (0) < ActivityDetector::threshold;
     const bool outputClosed = controls.getTarget (2) == 0.0f && controls.getCurrent (2) < ActivityDetector::threshold;
+    const bool inputAbove = inputMarkLeft >= 0 || inputMarkRight >= 0;
 
-    if (volumeClosed || outputClosed || !activity.isActive())
+    if (silentPathEnabled && (volumeClosed || outputClosed || (!inputAbove && !activity.isActive())))
     {
         // Smoothers and peaks keep moving while silent; once a tick changes nothing the rest are skipped.
         for (int i = 0; i < count && !isSilentStateSettled(); ++i)
@@ -144,6 +152,8 @@ void BrixolanPreDelayCore::process (const float* inLeft,
             peakLeft *= meterDecay;
             peakRight *= meterDecay;
         }
+
+        activity.step (count, inputMarkLeft, inputMarkRight, -1, -1);
 
         if (inputPeakLeft == 0.0f && inputPeakRight == 0.0f)
         {
@@ -175,6 +185,9 @@ void BrixolanPreDelayCore::process (const float* inLeft,
     {
         if (isFilterRunning() && canRunFilterGlide (count))
             return processFilterGlide (inLeft, inRight, outLeft, outRight, count, group);
+
+        if (controls.isSettled())
+            return processDelayGlide (inLeft, inRight, outLeft, outRight, count, group);
 
         if (isFilterRunning())
             processActive<true> (inLeft, inRight, outLeft, outRight, count);
@@ -280,6 +293,69 @@ void BrixolanPreDelayCore::finishBlock() noexcept
     jassert (awaitingFilter);
     awaitingFilter = false;
     processSettledAfterFilter (pendingLeft, pendingRight, pendingCount);
+}
+
+int BrixolanPreDelayCore::getReach() const noexcept
+{
+    // The delay glides from its current value toward its target, never beyond; a linear read reaches one
+    // sample past the delay.
+    const double longest =
+        std::max ({delaySmoother.getCurrent (0), delaySmoother.getCurrent (1), delaySamplesLeft, delaySamplesRight});
+    return (int)std::ceil (std::max (0.0, std::min (longest, (double)maxSamples))) + 2;
+}
+
+void BrixolanPreDelayCore::jumpToDelay() noexcept
+{
+    delaySmoother.setTarget (0, delaySamplesLeft);
+    delaySmoother.setTarget (1, delaySamplesRight);
+    delaySmoother.jumpToTargets();
+}
+
+void BrixolanPreDelayCore::processDelayGlide (const float* inLeft,
+                                              const float* inRight,
+                                              float* outLeft,
+                                              float* outRight,
+                                              int count,
+                                              TapFilterGroup* group) noexcept
+{
+    // Only the delay moves: each sample is written and read at its own delay, and the rest of the block runs
+    // as when settled, the filter with the one set of coefficients the settled controls give.
+    auto delays = delaySmoother;
+    int index = writeIndex;
+    const int ringEnd = maxSamples;
+    const double targetLeft = delaySamplesLeft;
+    const double targetRight = delaySamplesRight;
+    const float gain = controls.getCurrent (2) * controls.getCurrent (0);
+    float* leftBuffer = bufferLeft.data();
+    float* rightBuffer = bufferRight.data();
+
+    for (int i = 0; i < count; ++i)
+    {
+        delays.setTarget (0, targetLeft);
+        delays.setTarget (1, targetRight);
+        delays.tick();
+        leftBuffer[index] = inLeft[i];
+        rightBuffer[index] = inRight[i];
+
+        if (index >= ringEnd)
+        {
+            leftBuffer[index - ringEnd] = inLeft[i];
+            rightBuffer[index - ringEnd] = inRight[i];
+        }
+
+        outLeft[i] = readAt (leftBuffer, index, ringEnd, delays.getCurrent (0)) * gain;
+        outRight[i] = readAt (rightBuffer, index, ringEnd, delays.getCurrent (1)) * gain;
+        index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
+    }
+
+    delaySmoother = delays;
+    writeIndex = index;
+
+    if (!isFilterRunning())
+        return processSettledAfterFilter (outLeft, outRight, count);
+
+    filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
+    filterAndFinish (outLeft, outRight, count, group, nullptr);
 }
 
 bool BrixolanPreDelayCore::isActiveStateSettled() const noexcept
@@ -388,7 +464,11 @@ void BrixolanPreDelayCore::processSettledAfterFilter (float* outLeft, float* out
         outRight[i] = right;
     }
 
-    activity.checkAndTick (outLeft, outRight, count);
+    activity.step (count,
+                   inputMarkLeft,
+                   inputMarkRight,
+                   ActivityDetector::findLastAbove (outLeft, count),
+                   ActivityDetector::findLastAbove (outRight, count));
     peakLeft = peakL;
     peakRight = peakR;
 }
@@ -420,13 +500,16 @@ void BrixolanPreDelayCore::processActive (
         delays.setTarget (1, targetRight);
         delays.tick();
 
-        leftBuffer[index] = inLeft[i];
-        rightBuffer[index] = inRight[i];
+        const float inputLeft = inLeft[i];
+        const float inputRight = inRight[i];
+        detector.check (inputLeft, inputRight);
+        leftBuffer[index] = inputLeft;
+        rightBuffer[index] = inputRight;
 
         if (index >= ringEnd)
         {
-            leftBuffer[index - ringEnd] = inLeft[i];
-            rightBuffer[index - ringEnd] = inRight[i];
+            leftBuffer[index - ringEnd] = inputLeft;
+            rightBuffer[index - ringEnd] = inputRight;
         }
 
         float left = readAt (leftBuffer, index, ringEnd, delays.getCurrent (0));
@@ -446,7 +529,7 @@ void BrixolanPreDelayCore::processActive (
         left *= std::min (1.0f, 2.0f - pan);
         right *= std::min (1.0f, pan);
 
-        detector.check (left, right);
+        detector.checkOutput (left, right);
         detector.tick();
 
         peakL = std::max (std::abs (left), peakL) * meterDecay;

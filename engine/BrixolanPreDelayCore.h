@@ -36,7 +36,19 @@ public:
     void setHoldTime (double milliseconds) noexcept { activity.setHoldTime (milliseconds * 0.001); }
 
     /** Marks both channels active, because the feedback line in front of this one still has output. */
-    void wake() noexcept { activity.wake(); }
+    void wake() noexcept
+    {
+        activity.setReach (getReach()); // the envelope starts after the hold this line's delay needs now
+        activity.wake();
+    }
+
+    /** Sets the smoothed delay to the delay target, so that the delay does not glide there. */
+    void jumpToDelay() noexcept;
+
+    /** With the silent path off the line computes every block in full: the reference that the silent path
+        must sound the same as.
+    */
+    void setSilentPathEnabled (bool enabled) noexcept { silentPathEnabled = enabled; }
 
     /** Cutoff control 0..1 mapped exponentially to 20..20000 Hz. */
     void setCutoff (float value) noexcept;
@@ -105,6 +117,17 @@ private:
     static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
 
     bool isActiveStateSettled() const noexcept;
+
+    /** The longest distance behind the write position that a read of this block may reach. */
+    int getReach() const noexcept;
+
+    /** A block in which only the delay glides. */
+    void processDelayGlide (const float* inLeft,
+                            const float* inRight,
+                            float* outLeft,
+                            float* outRight,
+                            int count,
+                            TapFilterGroup* group) noexcept;
     bool canRunFilterGlide (int count) const noexcept;
     void processFilterGlide (const float* inLeft,
                              const float* inRight,
@@ -141,6 +164,9 @@ private:
     float peakRight = 0.0f;
     bool silentBlock = false;
     bool awaitingFilter = false;
+    bool silentPathEnabled = true;
+    int inputMarkLeft = -1; // last input samples of the block above the silence threshold, -1 for none
+    int inputMarkRight = -1;
     std::vector<float> glideCoefficients; // g, k and a1 of each sample, one after the other
     int glideCapacity = 0;
     float* pendingLeft = nullptr;

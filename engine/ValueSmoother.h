@@ -35,6 +35,9 @@ public:
         current = target;
     }
 
+    /** Every value to its target at once. */
+    void jumpToTargets() noexcept { current = target; }
+
     void tick() noexcept
     {
         for (int i = 0; i < count; ++i)

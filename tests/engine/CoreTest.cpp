@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -168,7 +169,7 @@ TEST_F (CoreFixture, WorkBuffersAreSizedInWholeKilosamplesPastTheBlock)
 TEST_F (CoreFixture, ResetClearsWithoutReallocating)
 {
     applyBusySound();
-    core->setGridTime (1, 0.01);
+    rebuild (0.01);
     makeNoise (2048);
     process (512);
 
@@ -385,7 +386,7 @@ TEST_F (CoreFixture, TapOutputOffSilencesTheTapButKeepsItsRepeats)
     set (tapFeedback + 1, "100");
     set (masterFeedback, "100");
     set (fx, "100");
-    makeNoise (2048);
+    makeNoise (8192); // tap 2 sounds after one step of the grid, 5513 samples
     process (512);
     EXPECT_NE (outLeft.back(), 0.0f);
 
@@ -402,7 +403,7 @@ TEST_F (CoreFixture, TapOutputOffSilencesTheTapButKeepsItsRepeats)
 TEST_F (CoreFixture, MasterFilterOffClearsAllSixteenFilters)
 {
     applyBusySound();
-    core->setGridTime (1, 0.01); // every tap reached within 7000 samples
+    rebuild (0.01); // every tap reached within 7000 samples
     makeNoise (8192);
     process (512);
 
@@ -421,7 +422,8 @@ TEST_F (CoreFixture, ProcessingAllocatesNothing)
     prepare (4096);
     process (4096); // sizes the output vectors outside the counted part
 
-    // A fresh start: the delays glide, every line works sample by sample.
+    // A new grid: the delays glide.
+    core->setGridTime (1, 0.2);
     AllocationCounter::arm();
     process (4096);
     process (37);
@@ -505,9 +507,9 @@ TEST_F (CoreFixture, OutputDoesNotDependOnHostBlockSize)
                                    });
 }
 
-// The delay glides of a fresh start settle after about two seconds; from then on a line processes its blocks
-// in passes instead of sample by sample. Blocks of different sizes make that switch at different samples, so
-// the ways of processing meet here and must agree bit for bit, as must taps filtered in groups, with the
+// The delay glides after a change of grid settle after about two seconds; from then on a line processes its
+// blocks in passes instead of at each sample's own delay. Blocks of different sizes make that switch at different
+// samples, so the ways of processing meet here and must agree bit for bit, as must taps filtered in groups, with the
 // cutoff still and gliding. The short grid puts the first taps' repeats closer than a block, so their passes
 // come in short pieces.
 TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
@@ -525,7 +527,8 @@ TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
                                        [&] (int blockSize)
                                        {
                                            set (masterFilterCutoff, "900"); // every run starts from the same cutoff
-                                           rebuild (gridTime);
+                                           rebuild (gridTime * 3.0);
+                                           core->setGridTime (1, gridTime);
                                            prepare (4096);
                                            outLeft.assign (left.size(), 0.0f);
                                            outRight.assign (right.size(), 0.0f);
@@ -591,5 +594,247 @@ TEST_F (CoreFixture, RunsAtEverySupportedRateAndBlockSize)
         left.assign (1, 0.0f);
         right.assign (1, 0.0f);
         core->processStereo (left.data(), right.data(), left.data(), right.data(), 0, false);
+    }
+}
+
+// Lines skip their work while nothing they hold can still be heard. That must never change what is heard:
+// a short click anywhere in a block, through each way a tap can be set up, sounds as when every line computes
+// every block.
+TEST_F (CoreFixture, SilentPathSoundsLikeComputingEveryBlock)
+{
+    struct Scenario
+    {
+        const char* name;
+        double gridTime;
+        int tap;
+        const char* delay;
+        const char* feedback;
+        const char* masterFeedbackText;
+        const char* quality;
+        double seconds; // long enough for the click's first echoes
+    };
+
+    const Scenario scenarios[] = {
+        {"the last tap at x1 without feedback", 0.1, 15, "x1", "0", "0", "Normal", 1.7},
+        {"tap 1 without its direct signal, 1 s repeats", 0.125, 0, "x8", "100", "50", "Normal", 2.2},
+        {"a tap at Draft with its direct signal", 0.4, 2, "x2", "60", "100", "Draft", 2.6},
+    };
+
+    struct Run
+    {
+        int blockSize;
+        std::vector<int> offsets;
+    };
+
+    const Run runs[] = {{1, {0}},
+                        {61, {0, 1, 30, 60}},
+                        {512, {0, 1, 100, 256, 300, 448, 511}},
+                        {4096, {0, 1, 2048, 4095}}};
+
+    for (const auto& scenario : scenarios)
+    {
+        SCOPED_TRACE (scenario.name);
+        applyFactorySound();
+        setAllTaps (tapVolume, "0");
+        setAllTaps (tapFilterType, "Off");
+        set (tapVolume + scenario.tap, "100");
+        set (tapPanning + scenario.tap, "0");
+        set (tapFilterType + scenario.tap, "Master Filter");
+        set (tapDelay + scenario.tap, scenario.delay);
+        set (tapFeedback + scenario.tap, scenario.feedback);
+        set (masterFeedback, scenario.masterFeedbackText);
+        set (processingQuality, scenario.quality);
+        set (fx, "100");
+
+        for (const auto& run : runs)
+        {
+            for (int offset : run.offsets)
+            {
+                SCOPED_TRACE ("block " + juce::String (run.blockSize) + ", offset " + juce::String (offset));
+
+                // After a tenth of a second of silence, a 64-sample click of a decaying 2 kHz tone.
+                const int start = (4410 + run.blockSize - 1) / run.blockSize * run.blockSize + offset;
+                const int length = start + (int)(scenario.seconds * 44100.0);
+                left.assign ((size_t)length, 0.0f);
+                for (int i = 0; i < 64; ++i)
+                    left[(size_t)(start + i)] = 0.8f * std::sin (0.285f * (float)i) * std::exp (-0.05f * (float)i);
+                right = left;
+
+                std::vector<float> referenceLeft, referenceRight;
+
+                for (bool silentPath : {false, true})
+                {
+                    rebuild (scenario.gridTime);
+                    core->setSilentPathEnabled (silentPath);
+                    process (run.blockSize);
+
+                    if (!silentPath)
+                    {
+                        referenceLeft = outLeft;
+                        referenceRight = outRight;
+                    }
+                }
+
+                // The click's echo is there to be lost.
+                const float echo = *std::max_element (referenceLeft.begin() + start + 4096, referenceLeft.end());
+                ASSERT_GT (echo, 0.01f);
+
+                for (size_t i = 0; i < outLeft.size(); ++i)
+                {
+                    ASSERT_NEAR (outLeft[i], referenceLeft[i], 1.0e-4f) << i;
+                    ASSERT_NEAR (outRight[i], referenceRight[i], 1.0e-4f) << i;
+                }
+            }
+        }
+    }
+}
+
+// A NaN or an infinity from the host plays as silence, so it can neither stay in the lines and filters nor
+// reach the output: the output is the one for a 0 at that sample.
+TEST_F (CoreFixture, NonFiniteInputSamplesPlayAsSilence)
+{
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    makeNoise (6000, 7);
+    const auto cleanLeft = left, cleanRight = right;
+
+    for (bool filters : {true, false})
+    {
+        for (const char* quality : {"Draft", "Normal", "High", "Ultra"})
+        {
+            SCOPED_TRACE (juce::String (filters ? "filters, " : "no filters, ") + quality);
+            applyBusySound();
+            if (!filters)
+                setAllTaps (tapFilterType, "Off");
+            set (processingQuality, quality);
+
+            left = cleanLeft;
+            right = cleanRight;
+            left[1100] = right[1100] = 0.0f;
+            rebuild (0.01);
+            process (512);
+            const auto referenceLeft = outLeft, referenceRight = outRight;
+
+            for (float value : values)
+            {
+                SCOPED_TRACE (value);
+                left[1100] = value; // in the third block
+                right[1100] = value;
+                rebuild (0.01);
+                process (512);
+                ASSERT_EQ (outLeft, referenceLeft);
+                ASSERT_EQ (outRight, referenceRight);
+            }
+        }
+    }
+}
+
+// A fresh instance's first grid is where its taps start, whenever it arrives: the first echoes of a render
+// from the first sample are those of the same sounds after any amount of leading silence.
+TEST_F (CoreFixture, FirstGridSetsTheDelaysWithoutAGlide)
+{
+    applyFactorySound();
+    set (masterFeedback, "60");
+    set (fx, "100");
+
+    // Four clicks, half a second apart.
+    const int clicksLength = 3 * 44100;
+    std::vector<float> clicks ((size_t)clicksLength, 0.0f);
+    for (int click = 0; click < 4; ++click)
+        for (int i = 0; i < 32; ++i)
+            clicks[(size_t)(click * 22050 + i)] = 0.9f * std::cos (0.4f * (float)i);
+
+    for (bool gridBeforePrepare : {true, false})
+    {
+        SCOPED_TRACE (gridBeforePrepare ? "grid before the first prepare" : "grid after the first prepare");
+        std::vector<float> referenceLeft, referenceRight;
+
+        for (int silence : {0, 4096, 2 * 44100 + 17})
+        {
+            SCOPED_TRACE (silence);
+            core = std::make_unique<BrixolanCore> (&manager, &context, nullptr);
+            core->updateAllParameters();
+            if (gridBeforePrepare)
+                core->setGridTime (0, 0.125); // a free time, known at creation
+            prepare (512);
+            if (!gridBeforePrepare)
+                core->setGridTime (1, 0.125); // a host tempo, known with the first block
+
+            left.assign ((size_t)silence, 0.0f);
+            left.insert (left.end(), clicks.begin(), clicks.end());
+            right = left;
+            process (512);
+
+            if (silence == 0)
+            {
+                referenceLeft = outLeft;
+                referenceRight = outRight;
+                continue;
+            }
+
+            for (int i = 0; i < clicksLength; ++i)
+            {
+                ASSERT_NEAR (outLeft[(size_t)(silence + i)], referenceLeft[(size_t)i], 1.0e-6f) << i;
+                ASSERT_NEAR (outRight[(size_t)(silence + i)], referenceRight[(size_t)i], 1.0e-6f) << i;
+            }
+        }
+
+        // Later grids glide.
+        const double before = core->getFeedbackLine (3).getSmoothedDelayLeft();
+        core->setGridTime (1, 0.25);
+        makeInput (512, 0.0f);
+        process (512);
+        const double after = core->getFeedbackLine (3).getSmoothedDelayLeft();
+        EXPECT_GT (after, before);
+        EXPECT_LT (after - before, 0.05 * before); // a twentieth of the way at most
+    }
+}
+
+// While a host's tempo moves, every delay glides; lines run those blocks in passes once their controls have
+// settled, and sample by sample while a control still moves. Blocks of different sizes switch between the
+// two at different samples, so both must give the same output bit for bit.
+TEST_F (CoreFixture, OutputIsTheSameWhileTheTempoMoves)
+{
+    applyBusySound();
+    makeNoise (24 * 5120, 11);
+    set (tapFilterType + 6, "Off");
+
+    for (const char* quality : {"Draft", "Ultra"})
+    {
+        SCOPED_TRACE (quality);
+        set (processingQuality, quality);
+
+        expectSameOutputForBlockSizes ({4096, 61, 512},
+                                       [&] (int blockSize)
+                                       {
+                                           set (masterFeedback, "90");
+                                           set (tapVolume + 3, "80");
+                                           rebuild (0.02);
+                                           outLeft.assign (left.size(), 0.0f);
+                                           outRight.assign (right.size(), 0.0f);
+
+                                           // The tempo moves every ten blocks of 512, a control every fifty.
+                                           constexpr int step = 5120;
+                                           for (int start = 0; start < (int)left.size(); start += step)
+                                           {
+                                               const int number = start / step;
+                                               core->setGridTime (1, 0.02 + 0.0004 * (number % 7));
+
+                                               if (number % 5 == 2)
+                                               {
+                                                   set (masterFeedback, number % 10 == 2 ? "60" : "90");
+                                                   set (tapVolume + 3, number % 10 == 2 ? "30" : "80");
+                                               }
+
+                                               for (int i = start; i < start + step; i += blockSize)
+                                                   core->processStereo (left.data() + i,
+                                                                        right.data() + i,
+                                                                        outLeft.data() + i,
+                                                                        outRight.data() + i,
+                                                                        std::min (blockSize, start + step - i),
+                                                                        false);
+                                           }
+                                       });
     }
 }

@@ -162,7 +162,7 @@ TEST (EngineActivityDetector, HoldsThenReleasesAfterEnvelopeDecay)
     EXPECT_FALSE (detector.isLeftActive());
     EXPECT_TRUE (detector.isRightActive());
 
-    // The envelope needs about 27 700 ticks to fall from 1 to 2^-16 at 44.1 kHz.
+    // The hold of 441 samples, then the envelope's about 27 700 ticks to fall from 1 to 2^-16 at 44.1 kHz.
     int ticks = 0;
     while (detector.isActive() && ticks < 100000)
     {
@@ -170,17 +170,48 @@ TEST (EngineActivityDetector, HoldsThenReleasesAfterEnvelopeDecay)
         ++ticks;
     }
 
-    EXPECT_NEAR (ticks, 27723, 2);
+    EXPECT_NEAR (ticks, 441 + 27723, 2);
 
-    // A long hold time keeps it active past the envelope.
+    // The hold runs from the marked sample, and the envelope decays only once the hold is over: a sound that
+    // leaves the line after the hold is still heard in full.
     detector.setHoldTime (1.0);
     detector.markLeft();
-    for (int i = 0; i < 44000; ++i)
+    for (int i = 0; i < 44100 + 27700; ++i)
         detector.tick();
     EXPECT_TRUE (detector.isActive());
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 30; ++i)
         detector.tick();
     EXPECT_FALSE (detector.isActive());
+
+    // A loud output restarts the envelope but not the hold; so does a wake.
+    detector.markRight();
+    for (int i = 0; i < 1000; ++i)
+        detector.tick();
+    detector.checkOutput (0.0f, 0.5f); // within the hold: changes nothing
+    for (int i = 0; i < 49000; ++i)
+        detector.tick();
+    detector.checkOutput (0.0f, 0.5f); // the envelope was decaying: back to 1
+    for (int i = 0; i < 27700; ++i)
+        detector.tick();
+    EXPECT_TRUE (detector.isActive());
+    for (int i = 0; i < 30; ++i)
+        detector.tick();
+    EXPECT_FALSE (detector.isActive());
+    detector.wake();
+    for (int i = 0; i < 27700; ++i)
+        detector.tick();
+    EXPECT_TRUE (detector.isActive());
+    for (int i = 0; i < 30; ++i)
+        detector.tick();
+    EXPECT_FALSE (detector.isActive());
+
+    // A line that reads further back than the hold time keeps its marks for as far as it reads.
+    detector.setHoldTime (0.0);
+    detector.setReach (50000);
+    detector.markLeft();
+    for (int i = 0; i < 50000 + 27700; ++i)
+        detector.tick();
+    EXPECT_TRUE (detector.isActive());
 }
 
 TEST (EngineActivityDetector, BlockStepEqualsSampleBySampleSteps)
@@ -199,6 +230,7 @@ TEST (EngineActivityDetector, BlockStepEqualsSampleBySampleSteps)
         int count;
         Signal left, right;
         int repeat;
+        Signal outputLeft = quiet, outputRight = quiet;
     };
 
     struct Scenario
@@ -219,6 +251,15 @@ TEST (EngineActivityDetector, BlockStepEqualsSampleBySampleSteps)
          {{4000, firstThirdOnly, loud, 1}, {4000, quiet, firstThirdOnly, 12}, {4000, lastSampleOnly, quiet, 9}}},
         {"long hold", 2.0, {{3000, loud, firstSampleOnly, 3}, {3000, quiet, quiet, 60}}},
         {"empty blocks", 0.0, {{0, quiet, quiet, 3}, {5, lastSampleOnly, loud, 1}, {0, loud, loud, 2}}},
+        {"outputs restart the envelope after the hold",
+         0.05,
+         {{3000, firstThirdOnly, quiet, 1, quiet, loud},
+          {3000, quiet, quiet, 1, lastSampleOnly, firstSampleOnly},
+          {3000, quiet, quiet, 12, quiet, firstThirdOnly},
+          {3000, quiet, quiet, 12}}},
+        {"outputs before and after a written mark in one block",
+         0.01,
+         {{2000, lastSampleOnly, firstThirdOnly, 3, loud, lastSampleOnly}, {2000, quiet, quiet, 20}}},
     };
 
     auto fill = [] (Signal signal, int count)
@@ -251,11 +292,22 @@ TEST (EngineActivityDetector, BlockStepEqualsSampleBySampleSteps)
             {
                 const auto left = fill (block.left, block.count);
                 const auto right = fill (block.right, block.count);
-                byBlock.checkAndTick (left.data(), right.data(), block.count);
+                const auto outputLeft = fill (block.outputLeft, block.count);
+                const auto outputRight = fill (block.outputRight, block.count);
+
+                if (block.outputLeft == quiet && block.outputRight == quiet)
+                    byBlock.checkAndTick (left.data(), right.data(), block.count);
+                else
+                    byBlock.step (block.count,
+                                  ActivityDetector::findLastAbove (left.data(), block.count),
+                                  ActivityDetector::findLastAbove (right.data(), block.count),
+                                  ActivityDetector::findLastAbove (outputLeft.data(), block.count),
+                                  ActivityDetector::findLastAbove (outputRight.data(), block.count));
 
                 for (int i = 0; i < block.count; ++i)
                 {
                     bySample.check (left[(size_t)i], right[(size_t)i]);
+                    bySample.checkOutput (outputLeft[(size_t)i], outputRight[(size_t)i]);
                     bySample.tick();
                 }
 

@@ -148,8 +148,42 @@ TEST_F (FeedbackLineFixture, GoesSilentAfterRepeatsDieAndHoldTimePasses)
     run (input);
     EXPECT_TRUE (line.isActive());
 
+    // The impulse is read back after 441 samples (a kernel's length more at most), then the envelope takes
+    // about 27 700 samples.
     run (std::vector<float> (27700, 0.0f));
+    EXPECT_TRUE (line.isActive());
+    run (std::vector<float> (600, 0.0f));
     EXPECT_FALSE (line.isActive());
+}
+
+// The core hands every line the same input, but a line may also run in place; with its direct output off the
+// line outputs only its echo, which must not overwrite input it has yet to read.
+TEST_F (FeedbackLineFixture, InPlaceProcessingEqualsSeparateBuffers)
+{
+    std::mt19937 random (4);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::vector<float> input (5000);
+    for (auto& x : input)
+        x = noise (random);
+
+    for (bool direct : {false, true})
+    {
+        for (int quality : {0, 1, 2, 3})
+        {
+            SCOPED_TRACE (juce::String (direct ? "direct " : "echo only ") + juce::String (quality));
+            line.setDirectOutput (direct);
+            settle (300.25, 0.7f, 1.0f, quality);
+            std::vector<float> right;
+            const auto separate = run (input, &right);
+
+            settle (300.25, 0.7f, 1.0f, quality);
+            auto left = input;
+            auto inPlaceRight = input;
+            line.process (left.data(), inPlaceRight.data(), left.data(), inPlaceRight.data(), (int)left.size(), false);
+            ASSERT_EQ (left, separate);
+            ASSERT_EQ (inPlaceRight, right);
+        }
+    }
 }
 
 TEST_F (FeedbackLineFixture, ShortDelaysWhileGlidingFromZeroStayFinite)
