@@ -352,6 +352,20 @@ void BrixolanCore::finishGroupedTaps (int count) noexcept
 void BrixolanCore::processChunk (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
 {
+    // An instance starts with every line on its settings, in whatever order its grid and its state arrived.
+    if (!started)
+    {
+        started = true;
+
+        for (int tap = 0; tap < numTaps; ++tap)
+        {
+            feedbackLines[(size_t)tap]->jumpToDelay();
+            feedbackLines[(size_t)tap]->jumpToControls();
+            positionLines[(size_t)tap]->jumpToDelay();
+            positionLines[(size_t)tap]->jumpToControls();
+        }
+    }
+
     // Every feedback line sees the same input, so its peak is found once.
     auto [inputPeakLeft, sumLeft] = findPeakAndSum (inLeft, count);
     auto [inputPeakRight, sumRight] = findPeakAndSum (inRight, count);

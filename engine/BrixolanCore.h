@@ -94,6 +94,7 @@ private:
     float meterPeakLeft = 0.0f;
     float meterPeakRight = 0.0f;
     int bufferLength = 0;
+    bool started = false;                  // false until the first block after construction
     std::array<int, numTaps> zeroPrefix{}; // samples known to be zero at the start of each tap's work buffers
     std::vector<float> mixLeft;            // the taps' sum for one block
     std::vector<float> mixRight;

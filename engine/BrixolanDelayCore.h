@@ -66,6 +66,9 @@ public:
     /** Sets the smoothed delays to the delay targets, so that the delay does not glide there. */
     void jumpToDelay() noexcept;
 
+    /** Sets every smoothed control to its target. */
+    void jumpToControls() noexcept { controls.jumpToTargets(); }
+
     /** With the silent path off the line computes every block in full, as if something were always in flight:
         the reference that the silent path must sound the same as.
     */

@@ -45,6 +45,9 @@ public:
     /** Sets the smoothed delay to the delay target, so that the delay does not glide there. */
     void jumpToDelay() noexcept;
 
+    /** Sets every smoothed control to its target. */
+    void jumpToControls() noexcept { controls.jumpToTargets(); }
+
     /** With the silent path off the line computes every block in full: the reference that the silent path
         must sound the same as.
     */

@@ -13,7 +13,7 @@
 #include <vector>
 
 #if !JUCE_WINDOWS
-    #include <sys/resource.h>
+#include <sys/resource.h>
 #endif
 
 namespace
@@ -523,32 +523,33 @@ TEST_F (CoreFixture, OutputIsTheSameBeforeAndAfterTheLinesSettle)
     for (double gridTime : {0.01, 0.0015})
     {
         SCOPED_TRACE (gridTime);
-        expectSameOutputForBlockSizes ({4096, 61},
-                                       [&] (int blockSize)
-                                       {
-                                           set (masterFilterCutoff, "900"); // every run starts from the same cutoff
-                                           rebuild (gridTime * 3.0);
-                                           core->setGridTime (1, gridTime);
-                                           prepare (4096);
-                                           outLeft.assign (left.size(), 0.0f);
-                                           outRight.assign (right.size(), 0.0f);
+        expectSameOutputForBlockSizes (
+            {4096, 61},
+            [&] (int blockSize)
+            {
+                set (masterFilterCutoff, "900"); // every run starts from the same cutoff
+                rebuild (gridTime * 3.0);
+                core->processStereo (left.data(), right.data(), left.data(), right.data(), 0, false);
+                core->setGridTime (1, gridTime); // after the first block: glides
+                prepare (4096);
+                outLeft.assign (left.size(), 0.0f);
+                outRight.assign (right.size(), 0.0f);
 
-                                           for (int start = 0; start < (int)left.size(); start += segment)
-                                           {
-                                               // Still at times (the cutoff settles within a segment), gliding at
-                                               // others.
-                                               set (masterFilterCutoff,
-                                                    juce::String (start % (2 * segment) == 0 ? 900 : 2500));
+                for (int start = 0; start < (int)left.size(); start += segment)
+                {
+                    // Still at times (the cutoff settles within a segment), gliding at
+                    // others.
+                    set (masterFilterCutoff, juce::String (start % (2 * segment) == 0 ? 900 : 2500));
 
-                                               for (int i = start; i < start + segment; i += blockSize)
-                                                   core->processStereo (left.data() + i,
-                                                                        right.data() + i,
-                                                                        outLeft.data() + i,
-                                                                        outRight.data() + i,
-                                                                        std::min (blockSize, start + segment - i),
-                                                                        false);
-                                           }
-                                       });
+                    for (int i = start; i < start + segment; i += blockSize)
+                        core->processStereo (left.data() + i,
+                                             right.data() + i,
+                                             outLeft.data() + i,
+                                             outRight.data() + i,
+                                             std::min (blockSize, start + segment - i),
+                                             false);
+                }
+            });
     }
 }
 
