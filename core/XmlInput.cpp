@@ -10,7 +10,7 @@ namespace
     constexpr int outerElementBytes = 8192;            // enough for any root start tag the plug-in writes
     constexpr juce::int64 maximumFileBytes = 16 << 20; // the largest user data file stays far below this
     constexpr size_t maximumDepth = 256;               // the plug-in's own documents nest fewer than 16 levels
-    constexpr int maximumAttributes = 1024;            // adding an attribute walks the element's others
+    constexpr int maximumAttributes = 256;             // adding an attribute walks the element's others
     constexpr size_t maximumNames = 1024;              // every new name stays in JUCE's global string pool
 
     using CodePoints = std::vector<juce::juce_wchar>;
@@ -328,6 +328,7 @@ namespace
 
             auto element = std::make_unique<juce::XmlElement> (name);
             std::string value;
+            int attributes = 0;
 
             for (;;)
             {
@@ -337,7 +338,9 @@ namespace
                 {
                     selfClosing = at (0) == '/';
                     i += selfClosing ? 2 : 1;
-                    return element;
+
+                    // A name given twice replaced its first value instead of adding one.
+                    return element->getNumAttributes() == attributes ? std::move (element) : nullptr;
                 }
 
                 if (!hadWhiteSpace || !isNameStart (at (0)))
@@ -345,7 +348,7 @@ namespace
 
                 const auto attributeName = readName();
 
-                if (attributeName.isEmpty() || element->getNumAttributes() >= maximumAttributes)
+                if (attributeName.isEmpty() || ++attributes > maximumAttributes)
                     return nullptr;
 
                 skipWhiteSpace();
@@ -386,11 +389,7 @@ namespace
                 }
 
                 ++i;
-                const auto before = element->getNumAttributes();
                 element->setAttribute (juce::Identifier (attributeName), toString (value));
-
-                if (element->getNumAttributes() == before) // the name was there already
-                    return nullptr;
             }
         }
 

@@ -11,7 +11,7 @@
     limit and may read the files such a declaration names, it recurses once per nested element, it loops for ever
     on some malformed input, and its UTF-8 stepping can run past the end of broken text. So this reader builds the
     element tree itself, in one pass in which every step consumes input: broken UTF-8 becomes U+FFFD, nesting is
-    limited to 256 levels, an element to 1024 attributes and a document to 1024 distinct names, and a document
+    limited to 256 levels, an element to 256 attributes and a document to 1024 distinct names, and a document
     type declaration is refused, so no entity other than the five predefined ones and character references is
     ever expanded. Work and memory grow in proportion to the text.
 

@@ -24,10 +24,13 @@ inline std::vector<Document> all (const juce::String& root)
     const auto close = "</" + root + ">";
     auto repeated = [] (const juce::String& piece, int times) { return juce::String::repeatedString (piece, times); };
 
-    juce::String manyNames;
+    juce::String manyNames, fullElement ("<p");
 
     for (int i = 0; i < 5000; ++i)
         manyNames << " a" << i << "=\"\"";
+
+    for (int i = 0; i < 256; ++i)
+        fullElement << " a" << i << "=''";
 
     return {
         {"deep nesting", open + ">" + repeated ("<a>", n) + repeated ("</a>", n) + close, false},
@@ -42,6 +45,9 @@ inline std::vector<Document> all (const juce::String& root)
         {"huge attribute never closed", open + " author='" + repeated ("&amp;", n), false},
         {"attribute repeated", open + repeated (" a=\"1\"", n) + "/>", false},
         {"thousands of names", open + manyNames + "/>", false},
+        {"elements with all the attributes they may have",
+         open + ">" + repeated (fullElement + "/>", 500) + close,
+         true},
         {"many children",
          open + "><Parameters>" + repeated ("<param name=\"FX\" value=\"1\"/>", n) + "</Parameters>" + close,
          true},
