@@ -303,7 +303,8 @@ namespace
             }
         }
 
-        // A name starting at the current position (its first character already checked), as a pooled string.
+        // The name at the current position (its first character already checked); empty once the document has
+        // used more distinct names than allowed.
         juce::String readName()
         {
             std::string name;
