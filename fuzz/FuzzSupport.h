@@ -9,6 +9,8 @@ class BrixolanParameterManager;
 
 // The entry point that libFuzzer calls with each input; every fuzz program defines it.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+// Called once before the first input by the programs that have set-up to do.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 
 namespace FuzzSupport
 {

@@ -5,6 +5,13 @@
 #include "parameters/MidiControlMap.h"
 #include "core/XmlInput.h"
 
+// One-time set-up before the first input, so that it does not count against an input's time limit.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzSupport::productParameters();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& manager = FuzzSupport::productParameters();

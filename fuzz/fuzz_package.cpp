@@ -75,6 +75,14 @@ void exercise (SignedPackage& package)
 
 juce::String SignedPackage::getBuiltInPublicKeyText() { return fuzzKey().getPublicKeyText(); }
 
+// One-time set-up before the first input, so that it does not count against an input's time limit.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzKey();
+    scratchFolder();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (size == 0)

@@ -33,6 +33,13 @@ PluginAudioProcessor& processor()
 }
 } // namespace
 
+// One-time set-up before the first input, so that it does not count against an input's time limit.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    processor();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& plugin = processor();

@@ -153,13 +153,15 @@ double Parameter::parseNumberText (const juce::String& text)
 
         if (isDigit (*q))
         {
-            while (isDigit (*q))
-            {
-                exponent << (char)*q;
-                ++q;
-            }
+            // JUCE's conversion overflows an int on a long exponent; beyond four digits every double is
+            // infinite or zero anyway, so a longer one is read as 9999.
+            juce::String digits;
 
-            number << exponent;
+            for (; isDigit (*q); ++q)
+                if (!(digits.isEmpty() && *q == '0') && digits.length() <= 4)
+                    digits << (char)*q;
+
+            number << exponent << (digits.isEmpty() ? "0" : digits.length() > 4 ? "9999" : digits);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "parameters/BrixolanParameterManager.h"
 #include "skin/PackageSkin.h"
 #include "skin/SkinsFolder.h"
+#include "tests/state/PathologicalDocuments.h"
 
 using namespace packagetest;
 
@@ -161,6 +162,24 @@ TEST_F (SkinFixture, InvalidPackageFindsNothing)
     EXPECT_FALSE (skin.openGuiDocument ({}).isValid());
     EXPECT_EQ (skin.getLastError(), "");
     EXPECT_FALSE (skin.getImage ("x.png").isValid());
+}
+
+TEST (HostileInput, SkinDocumentReaderReturnsOnPathologicalDocuments)
+{
+    // Skins come from anywhere; a signature says who packed one, not that its documents are sound.
+    TempFolder temp;
+    BrixolanParameterManager parameters;
+    const auto documents = PathologicalDocuments::all ("PluginEditor");
+    std::vector<PackageSigner::Entry> entries;
+
+    for (size_t i = 0; i < documents.size(); ++i)
+        entries.push_back (entry (juce::String ((int)i) + ".q7rgui", documents[i].text));
+
+    PackageSkin skin (writePackage (temp / "skin.q7rskin", entries), parameters);
+
+    for (size_t i = 0; i < documents.size(); ++i)
+        EXPECT_EQ (skin.loadDocument (juce::String ((int)i) + ".q7rgui").isValid(), documents[i].wellFormed)
+            << documents[i].what;
 }
 
 TEST_F (SkinFixture, DuplicateComponentNamesKeepTheFirst)

@@ -35,6 +35,10 @@ TEST (ParametersText, NumberTextReadsOnlyTheLeadingDecimalNumber)
         {"\t 3.25 Hz", 3.25},
         {"-", 0.0},
         {"1.5E-1", 0.15},
+        // Exponents longer than an int holds (found by fuzzing a preset's value).
+        {"2e0000000000000000003", 2000.0},
+        {"1e-2222222222222222222", 0.0},
+        {"36.2e2222222222222222222", std::numeric_limits<double>::infinity()},
     };
 
     for (const auto& c : cases)

@@ -69,7 +69,7 @@ TEST (StateXmlInput, RefusesShapesThatDefeatTheParser)
         XmlInput::parseText (nested (200, juce::String::repeatedString ("<!-- <a> --><![CDATA[<a>]]><b/>", 300))),
         nullptr);
 
-    // A processing instruction followed by text inside an element sends the parser into an endless loop.
+    // Processing instructions belong before the root only; JUCE's parser looped for ever on one followed by text.
     EXPECT_EQ (XmlInput::parseText ("<Preset><?pi?>text</Preset>"), nullptr);
     EXPECT_EQ (XmlInput::parseText ("<Preset><a><?pi x?></a></Preset>"), nullptr);
     EXPECT_NE (XmlInput::parseText ("<?xml version=\"1.0\"?><?style x?><Preset><!-- <?pi?> --></Preset>"), nullptr);

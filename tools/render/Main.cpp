@@ -4,16 +4,71 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 namespace
 {
 /** Set by Ctrl-C or a termination request: the render stops and removes its unfinished output. */
 std::atomic<bool> stopRequested{false};
+/** The signal that asked for the stop; the exit status is 128 plus it, as shells report such an end. */
+std::atomic<int> stopSignal{0};
 
-extern "C" void requestStop (int) { stopRequested = true; }
+extern "C" void requestStop (int signal)
+{
+    stopSignal = signal;
+    stopRequested = true;
+}
+
+/** Ends the process when a stop request is not honoured within half a second. Only the rendering loop looks at
+    the request; reading a file that never delivers (a pipe, a stalled network share) or preparing the plug-in
+    does not. Until a render has finished no output has been touched, since the output is replaced only by a
+    complete file, so ending the process there leaves an existing output as it was.
+*/
+class StopDeadline
+{
+public:
+    StopDeadline()
+        : thread ([this] { watch(); })
+    {
+    }
+
+    ~StopDeadline()
+    {
+        finished = true;
+        thread.join();
+    }
+
+private:
+    void watch()
+    {
+        using namespace std::chrono;
+        constexpr auto poll = milliseconds (10);
+
+        while (!finished && !stopRequested)
+            std::this_thread::sleep_for (poll);
+
+        for (const auto deadline = steady_clock::now() + milliseconds (500);
+             !finished && steady_clock::now() < deadline;)
+            std::this_thread::sleep_for (poll);
+
+        if (!finished)
+        {
+            static const char message[] = "brixolan-render: stopped; the output was not written\n";
+            [[maybe_unused]] const auto written = ::write (STDERR_FILENO, message, sizeof (message) - 1);
+            std::_Exit (128 + stopSignal);
+        }
+    }
+
+    std::atomic<bool> finished{false};
+    std::thread thread;
+
+    JUCE_DECLARE_NON_COPYABLE (StopDeadline)
+};
 
 /** A one-line bar on the terminal, drawn only once a render has taken longer than a second. */
 class ProgressBar
@@ -62,6 +117,11 @@ private:
 
 int main (int argc, char** argv)
 {
+    // First of all, so that a stop is honoured at every stage, starting JUCE among them.
+    std::signal (SIGINT, requestStop);
+    std::signal (SIGTERM, requestStop);
+    StopDeadline stopDeadline;
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     juce::StringArray arguments;
@@ -87,9 +147,6 @@ int main (int argc, char** argv)
     juce::StringArray warnings;
     ProgressBar bar (options.showProgress);
 
-    std::signal (SIGINT, requestStop);
-    std::signal (SIGTERM, requestStop);
-
     const auto result = Renderer::render (
         options,
         summary,
@@ -104,7 +161,7 @@ int main (int argc, char** argv)
     if (result.failed())
     {
         std::cerr << "brixolan-render: " << result.getErrorMessage() << "\n";
-        return 1;
+        return stopRequested ? 128 + stopSignal : 1;
     }
 
     if (options.showSummary)

@@ -194,6 +194,11 @@ juce::Result Renderer::render (const RenderOptions& options,
         return juce::Result::fail (r.getErrorMessage() + " to " + options.outputFile.getFullPathName());
     }
 
+    // A stop that comes after the last block still keeps the finished file from replacing the output.
+    if (stop != nullptr && stop->load())
+        return juce::Result::fail ("stopped before the end; " + options.outputFile.getFullPathName()
+                                   + " was not written");
+
     if (auto r = writer.commit(); r.failed())
         return r;
 

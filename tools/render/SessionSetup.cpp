@@ -1,6 +1,7 @@
 #include "SessionSetup.h"
 
 #include "BinaryData.h"
+#include "core/XmlInput.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/BasePlugin.h"
@@ -184,12 +185,11 @@ juce::Result loadDocument (const juce::File& file, const juce::String& what, std
     if (!file.existsAsFile())
         return juce::Result::fail (what + " not found: " + file.getFullPathName());
 
-    juce::FileInputStream stream (file);
-
-    if (!stream.openedOk())
+    if (!file.hasReadAccess())
         return juce::Result::fail ("cannot read the " + what + " " + file.getFullPathName());
 
-    out = juce::parseXML (stream.readEntireStreamAsString());
+    // Any document given on the command line is outside input: it goes through the plug-in's safe reader.
+    out = XmlInput::parseFile (file);
 
     if (out == nullptr)
         return juce::Result::fail ("the " + what + " " + file.getFullPathName() + " is not a valid XML document");
