@@ -113,9 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         exercise (*package);
     }
 
-    // Reading a package never leaves files behind.
-    if (scratchFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories) != 1)
-        __builtin_trap();
+    // Reading a package never leaves files behind. The input itself may be absent: JUCE deletes a file
+    // replaced with no data.
+    for (const auto& child : scratchFolder().findChildFiles (juce::File::findFilesAndDirectories, false))
+        if (child != file)
+            __builtin_trap();
 
     return 0;
 }
