@@ -45,12 +45,14 @@ juce::StringArray parse (const juce::String& text)
         splitKeepingEmpty (entry.fromFirstOccurrenceOf (":", false, false), '|', pieces);
 
         // An entry without a group name is all tags; a piece that itself looks like "Group:tag" (a missing ";")
-        // gives the tag after its last ":", so that no tag read here holds the separator.
+        // gives the tag after its last ":", so that no tag read here holds the separator. A piece that looks like
+        // "Group:" is a group without tags, as a bare "Group:" entry is.
         if (!entry.containsChar (':'))
             splitKeepingEmpty (entry, '|', pieces);
 
         for (const auto& piece : pieces)
-            tags.add (piece.fromLastOccurrenceOf (":", false, false));
+            if (!piece.containsChar (':') || !piece.endsWithChar (':'))
+                tags.add (piece.fromLastOccurrenceOf (":", false, false));
     }
 
     return tags;

@@ -46,6 +46,8 @@ TEST (StatePresetTags, OneReaderForBothLayoutsInPresetsAndTaggingFiles)
         {"Single", {"Single"}},
         {"", {}},
         {"Type:;Mood:Dark", {"Dark"}}, // a group without tags adds none
+        {"Type:ype:", {}},             // ... also where a missing ";" hides it inside another entry
+        {"Mood:Dark|Type:", {"Dark"}},
     };
 
     ProductParameters parameters;
