@@ -324,6 +324,27 @@ constexpr int kernelLength (int readQuality) noexcept
 
 /** Longest piece of a block processed in passes; its reads are kept on the stack. */
 constexpr int maxChunkLength = 256;
+
+// One sample of the feedback line's delay glide: the first smoother follows the target, the second follows the
+// first, and the result is kept inside the line.
+template <typename Smoother>
+inline void tickDelayGlide (Smoother& first,
+                            Smoother& second,
+                            double targetLeft,
+                            double targetRight,
+                            double limit,
+                            double& delayLeft,
+                            double& delayRight)
+{
+    first.setTarget (0, targetLeft);
+    first.setTarget (1, targetRight);
+    first.tick();
+    second.setTarget (0, first.getCurrent (0));
+    second.setTarget (1, first.getCurrent (1));
+    second.tick();
+    delayLeft = std::max (0.0, std::min (second.getCurrent (0), limit));
+    delayRight = std::max (0.0, std::min (second.getCurrent (1), limit));
+}
 } // namespace
 
 int BrixolanDelayCore::getReach() const noexcept
@@ -442,14 +463,7 @@ void BrixolanDelayCore::processInPieces (
         {
             for (int j = 0; j < length; ++j)
             {
-                delays1.setTarget (0, targetLeft);
-                delays1.setTarget (1, targetRight);
-                delays1.tick();
-                delays2.setTarget (0, delays1.getCurrent (0));
-                delays2.setTarget (1, delays1.getCurrent (1));
-                delays2.tick();
-                delaysLeft[j] = std::max (0.0, std::min (delays2.getCurrent (0), limit));
-                delaysRight[j] = std::max (0.0, std::min (delays2.getCurrent (1), limit));
+                tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delaysLeft[j], delaysRight[j]);
             }
 
             delayLeft = delaysLeft[length - 1];
@@ -597,14 +611,8 @@ void BrixolanDelayCore::processActive (
 
     for (int i = 0; i < count; ++i)
     {
-        delays1.setTarget (0, targetLeft);
-        delays1.setTarget (1, targetRight);
-        delays1.tick();
-        delays2.setTarget (0, delays1.getCurrent (0));
-        delays2.setTarget (1, delays1.getCurrent (1));
-        delays2.tick();
-        const double delayLeft = std::max (0.0, std::min (delays2.getCurrent (0), limit));
-        const double delayRight = std::max (0.0, std::min (delays2.getCurrent (1), limit));
+        double delayLeft, delayRight;
+        tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delayLeft, delayRight);
 
         levels.tick();
         const float gain = levels.getCurrent (1);
