@@ -473,8 +473,9 @@ bool PackageSigner::writeOuterArchive (const juce::File& file,
     juce::ZipFile::Builder builder;
 
     // Stored, not compressed: the inner archive is read in place with random access, and compressing a ZIP
-    // archive a second time gains nothing.
-    builder.addEntry (new juce::MemoryInputStream (content, true), 0, "content", stamp);
+    // archive a second time gains nothing. The stream reads the caller's block in place (it outlives the
+    // builder), which also keeps an empty block from being copied through a null pointer.
+    builder.addEntry (new juce::MemoryInputStream (content.getData(), content.getSize(), false), 0, "content", stamp);
 
     if (hashText.isNotEmpty())
         builder.addEntry (new juce::MemoryInputStream (hashText.toRawUTF8(), hashText.getNumBytesAsUTF8(), true),
