@@ -1,6 +1,8 @@
 // Reading a shipped skin the way the editor's skin loader does before it builds components: open and verify the
 // signed package, read and check the GUI document, decode every image the document names and make the fonts.
-// Run beside each other, the 100 % and 200 % skins show what drawing every size at its own resolution costs.
+// Run beside each other, the 100 % and 200 % skins show what drawing every size at its own resolution costs,
+// and the serial runs show what decoding the pictures on every core saves. Times are wall-clock: the parallel
+// decoding runs on other threads too.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,7 @@ void collectResources (const juce::ValueTree& element, juce::StringArray& images
         collectResources (child, images, fonts);
 }
 
-void readSkin (benchmark::State& state, const char* theme, const char* size)
+void readSkin (benchmark::State& state, const char* theme, const char* size, bool parallel)
 {
     BrixolanParameterManager parameters;
     parameters.loadDefinitions();
@@ -40,6 +42,9 @@ void readSkin (benchmark::State& state, const char* theme, const char* size)
             state.SkipWithError ("the skin does not load");
             return;
         }
+
+        if (parallel)
+            skin.preloadImages();
 
         juce::StringArray images, fonts;
         collectResources (document, images, fonts);
@@ -59,6 +64,7 @@ void readSkin (benchmark::State& state, const char* theme, const char* size)
 }
 } // namespace
 
-BENCHMARK_CAPTURE (readSkin, Light1180, ".", "1180")->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (readSkin, Light2360, ".", "2360")->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (readSkin, Dark2360, "Dark", "2360")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (readSkin, Light1180, ".", "1180", true)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (readSkin, Light2360, ".", "2360", true)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (readSkin, Dark2360, "Dark", "2360", true)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (readSkin, Light2360Serial, ".", "2360", false)->Unit (benchmark::kMillisecond)->UseRealTime();

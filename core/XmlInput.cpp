@@ -1,5 +1,6 @@
 #include "core/XmlInput.h"
 
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -8,7 +9,6 @@ namespace XmlInput
 namespace
 {
     constexpr int outerElementBytes = 8192;            // enough for any root start tag the plug-in writes
-    constexpr juce::int64 maximumFileBytes = 16 << 20; // the largest user data file stays far below this
     constexpr size_t maximumDepth = 256;               // the plug-in's own documents nest fewer than 16 levels
     constexpr int maximumAttributes = 256;             // adding an attribute walks the element's others
     constexpr size_t maximumNames = 1024;              // every new name stays in JUCE's global string pool
@@ -537,7 +537,17 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, bool outerE
 
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, outerElementOnly ? outerElementBytes : -1);
-    return parseText (juce::String::createStringFromData (data.getData(), (int)data.getSize()), outerElementOnly);
+    return parseText (textFromBytes (data.getData(), data.getSize()), outerElementOnly);
+}
+
+juce::String textFromBytes (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    if (size == 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+        return {};
+
+    return juce::String::createStringFromData (bytes, (int)juce::jmin (size, (size_t)std::numeric_limits<int>::max()));
 }
 
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes)

@@ -35,6 +35,15 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text, bool oute
 */
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, bool outerElementOnly = false);
 
+/** Bytes read from outside decoded as JUCE decodes files (UTF-8 or UTF-16 with a byte-order mark, UTF-8
+    without one, else Windows-1252). Unlike juce::String::createStringFromData, data that is only a UTF-8
+    byte-order mark gives an empty text instead of a read past its end.
+*/
+juce::String textFromBytes (const void* data, size_t size);
+
+/** The largest document file parseFile reads; no document of the plug-in comes near it. */
+constexpr juce::int64 maximumFileBytes = 16 << 20;
+
 /** A document wrapped by juce::AudioProcessor::copyXmlToBinary (the host chunk's format). */
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes);
 } // namespace XmlInput

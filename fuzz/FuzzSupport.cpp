@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "core/XmlInput.h"
 #include "parameters/BrixolanParameterManager.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@ namespace FuzzSupport
 {
 juce::String textFrom (const uint8_t* data, size_t size)
 {
-    return juce::String::createStringFromData (data, (int)size);
+    return XmlInput::textFromBytes (data, size);
 }
 
 BrixolanParameterManager& productParameters()

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // The same decoding and checks as for files read from disk.
-    const auto text = juce::String::createStringFromData (data, (int)size);
+    const auto text = XmlInput::textFromBytes (data, size);
     auto xml = XmlInput::parseText (text);
 
     if (xml != nullptr)

@@ -51,7 +51,7 @@ std::unique_ptr<juce::XmlElement> Preset::readStartTag (const juce::File& file)
     // complete read shows.
     juce::FileInputStream in (file);
 
-    if (in.failedToOpen())
+    if (in.failedToOpen() || in.getTotalLength() > XmlInput::maximumFileBytes)
         return nullptr;
 
     for (juce::int64 prefix = 8192;; prefix *= 4)
@@ -61,7 +61,7 @@ std::unique_ptr<juce::XmlElement> Preset::readStartTag (const juce::File& file)
         in.setPosition (0);
         in.readIntoMemoryBlock (data, whole ? -1 : (ssize_t)prefix);
         auto element =
-            XmlInput::parseText (juce::String::createStringFromData (data.getData(), (int)data.getSize()), true);
+            XmlInput::parseText (XmlInput::textFromBytes (data.getData(), data.getSize()), true);
 
         if (element != nullptr || whole)
             return element;

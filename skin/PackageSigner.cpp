@@ -456,8 +456,17 @@ juce::MemoryBlock PackageSigner::createContent (const std::vector<Entry>& entrie
                       SignedPackage::descriptionEntryName,
                       stamp);
 
+    // Pictures are compressed already: deflating them again saves little and costs a second inflate at every
+    // skin load. The streams read the entries in place, as the entries outlive the builder.
     for (auto& entry : entries)
-        builder.addEntry (new juce::MemoryInputStream (entry.data, true), 9, entry.name, stamp);
+    {
+        const auto extension = entry.name.fromLastOccurrenceOf (".", false, false).toLowerCase();
+        const auto level = (extension == "png" || extension == "jpg" || extension == "jpeg") ? 0 : 9;
+        builder.addEntry (new juce::MemoryInputStream (entry.data.getData(), entry.data.getSize(), false),
+                          level,
+                          entry.name,
+                          stamp);
+    }
 
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);

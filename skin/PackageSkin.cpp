@@ -1,6 +1,9 @@
 #include "skin/PackageSkin.h"
 #include "core/XmlInput.h"
 
+#include <atomic>
+#include <thread>
+
 const char* const PackageSkin::guiDocumentExtension = ".q7rgui";
 
 PackageSkin::PackageSkin (const juce::File& file, ParameterManager& manager)
@@ -33,6 +36,65 @@ juce::Image PackageSkin::getImage (const juce::String& name)
     auto image = juce::ImageFileFormat::loadFrom (*stream);
     imageCache.set (name, image);
     return image;
+}
+
+void PackageSkin::preloadImages()
+{
+    auto& p = getPackage();
+
+    if (!p.isValid())
+        return;
+
+    struct Job
+    {
+        juce::String name;
+        juce::MemoryBlock data;
+        juce::Image image;
+    };
+
+    // The archive is read on this thread; only the decoding, which touches nothing shared, runs in parallel.
+    std::vector<Job> jobs;
+
+    for (const auto& name : p.getEntryNames())
+    {
+        const auto extension = name.fromLastOccurrenceOf (".", false, false).toLowerCase();
+
+        if ((extension != "png" && extension != "jpg" && extension != "jpeg" && extension != "gif")
+            || imageCache.contains (name))
+            continue;
+
+        if (auto stream = p.createStream (name))
+        {
+            Job job{name, {}, {}};
+            stream->readIntoMemoryBlock (job.data);
+            jobs.push_back (std::move (job));
+        }
+    }
+
+    std::atomic<size_t> next{0};
+    const auto decode = [&jobs, &next]
+    {
+        for (auto i = next++; i < jobs.size(); i = next++)
+        {
+            juce::MemoryInputStream in (jobs[i].data, false);
+            jobs[i].image = juce::ImageFileFormat::loadFrom (in);
+        }
+    };
+
+    const auto cores = (int) std::thread::hardware_concurrency();
+    const auto helpers = juce::jlimit (0, 7, juce::jmin (cores, (int) jobs.size()) - 1);
+    std::vector<std::thread> threads;
+
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back (decode);
+
+    decode();
+
+    for (auto& thread : threads)
+        thread.join();
+
+    for (auto& job : jobs)
+        imageCache.set (job.name, job.image);
 }
 
 bool PackageSkin::hasResource (const juce::String& name)

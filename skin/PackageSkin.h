@@ -17,6 +17,11 @@ public:
     /** A cached image (which may be invalid: a resource that is not a picture is remembered as such), or the
         decoded resource. A missing resource gives an invalid image and is not cached. */
     juce::Image getImage (const juce::String& name) override;
+
+    /** Decodes every picture of the package that is not cached yet, on as many threads as the machine has
+        cores, so that building the component tree afterwards finds them all in the cache. Decoding the large
+        strips of a big skin is most of its load time, and each picture decodes independently. */
+    void preloadImages();
     bool hasResource (const juce::String& name) override;
     juce::String readText (const juce::String& name) override;
     juce::ValueTree loadDocument (const juce::String& name) override;

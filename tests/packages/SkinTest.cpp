@@ -127,6 +127,33 @@ TEST_F (SkinFixture, ImagesAreDecodedOnceAndMissingOnesAreNotCached)
     EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::red);
 }
 
+TEST_F (SkinFixture, PreloadingDecodesEveryPictureOnceAndKeepsWhatIsCached)
+{
+    std::vector<PackageSigner::Entry> entries{entry ("notes.txt", "not a picture"), entry ("broken.png", "no PNG")};
+
+    for (int i = 0; i < 12; ++i)
+        entries.push_back (entry ("images/strip" + juce::String (i) + ".png", pngBytes (i + 1, 2)));
+
+    auto skin = makeSkin (entries);
+    const auto decodedBefore = skin->getImage ("images/strip3.png");
+    skin->preloadImages();
+
+    // Twelve pictures and the broken one, remembered as not a picture; the text is no picture at all.
+    EXPECT_EQ (skin->getNumCachedImages(), 13);
+    EXPECT_EQ (skin->getImage ("images/strip3.png").getPixelData(), decodedBefore.getPixelData());
+    EXPECT_FALSE (skin->getImage ("broken.png").isValid());
+
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto image = skin->getImage ("images/strip" + juce::String (i) + ".png");
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), i + 1);
+        EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::red);
+    }
+
+    EXPECT_EQ (skin->getNumCachedImages(), 13);
+}
+
 TEST_F (SkinFixture, FontsTextsAndDataComeFromThePackage)
 {
     juce::MemoryBlock fontData (BinaryData::DejaVuSans_ttf, (size_t)BinaryData::DejaVuSans_ttfSize);

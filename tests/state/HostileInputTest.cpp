@@ -35,12 +35,13 @@ juce::MemoryBlock wrappedChunk (const juce::String& xmlText)
 
 TEST (HostileInput, FuzzerFindingsAreRefusedPromptly)
 {
-    // Inputs on which JUCE's parser, reached after the checks this reader used to make, looped for ever.
+    // Inputs on which JUCE's parser, reached after the checks this reader used to make, looped for ever, and a
+    // file that is only a byte-order mark, which JUCE's decoding read past.
     ProductParameters parameters;
     MidiControlMap map (parameters.manager);
     map.setName ("Brixolan");
 
-    for (auto name : {"preset-hang.bxprs", "midimap-hang.bxccmap", "userdata-hang.bin"})
+    for (auto name : {"preset-hang.bxprs", "midimap-hang.bxccmap", "userdata-hang.bin", "bom-only.bxprs"})
     {
         const auto file = hostileFixtures.getChildFile (name);
         ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
