@@ -2,6 +2,7 @@
 #include "skin/Skin.h"
 
 #include "skin/GuiAttributes.h"
+#include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/GUIController.h"
 #include "skin/widgets/ImgAnim.h"
 #include "skin/widgets/ImgButton.h"
@@ -12,6 +13,7 @@
 #include "skin/widgets/ImgSwitch.h"
 #include "skin/widgets/Include.h"
 #include "skin/widgets/Panel.h"
+#include "skin/widgets/TextDisplay.h"
 
 namespace
 {
@@ -33,6 +35,7 @@ std::unique_ptr<juce::Component> fromName (const juce::String& name)
 // Tags are tried in this order.
 const std::pair<const char*, ElementConstructor> elementTags[] = {
     {"Panel", fromElement<Panel>},
+    {"EnumDisplay", fromElement<EnumDisplay>},
     {"ImgAnim", fromElement<ImgAnim>},
     {"ImgButton", fromElement<ImgButton>},
     {"ImgKnob", fromElement<ImgKnob>},
@@ -40,6 +43,8 @@ const std::pair<const char*, ElementConstructor> elementTags[] = {
     {"ImgPictureDisplay", fromElement<ImgPictureDisplay>},
     {"ImgSwitch", fromElement<ImgSwitch>},
     {"ImgSlider", fromElement<ImgSlider>},
+    {"PresetNameDisplay", fromElement<PresetNameDisplay>},
+    {"TextDisplay", fromElement<TextDisplay>},
     {"Include", fromElement<Include>},
 };
 

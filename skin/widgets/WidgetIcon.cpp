@@ -36,6 +36,9 @@ const char* svgFor (WidgetIcon::IconId id)
         case WidgetIcon::pictureIcon:
             return R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">)" BRIXOLAN_PLACEHOLDER_TILE
                    R"(<rect x="10" y="12" width="28" height="24" fill="#909090"/><path d="M12 34 L20 24 L26 30 L30 26 L36 34 Z" fill="#303030"/></svg>)";
+        case WidgetIcon::displayIcon:
+            return R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">)" BRIXOLAN_PLACEHOLDER_TILE
+                   R"(<rect x="8" y="17" width="32" height="14" rx="2" fill="#909090" stroke="#303030" stroke-width="2"/><path d="M30 22 L36 22 L33 26 Z" fill="#303030"/><path d="M12 24 H25" stroke="#303030" stroke-width="2"/></svg>)";
     }
 
     return R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">)" BRIXOLAN_PLACEHOLDER_TILE

@@ -20,7 +20,8 @@ public:
         animationIcon,
         mixerIcon,
         includeIcon,
-        pictureIcon
+        pictureIcon,
+        displayIcon
     };
 
     WidgetIcon() = default;
