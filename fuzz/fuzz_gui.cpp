@@ -52,13 +52,33 @@ struct Editor : GUIController::Listener, ParameterController::Listener
     bool controllerValueChanged (ParameterController&) override { return true; }
     bool controllerValueChanged (GUIController&) override { return true; }
 };
+
+/** The GUI set-up and the package's pictures, made once: every input only brings its documents. */
+const std::vector<PackageSigner::Entry>& pictures()
+{
+    static const juce::ScopedJuceInitialiser_GUI initialiser;
+    static const std::vector<PackageSigner::Entry> entries{entry ("knob_31.png", strip (32, 32, 31)),
+                                                           entry ("button_4.png", strip (24, 16, 4)),
+                                                           entry ("fader_9.png", strip (8, 40, 9)),
+                                                           entry ("thumb.png", strip (12, 6, 1)),
+                                                           entry ("back.png", strip (64, 48, 1))};
+    return entries;
+}
 } // namespace
 
 juce::String SignedPackage::getBuiltInPublicKeyText() { return fuzzKey().getPublicKeyText(); }
 
+// Making the signing key and the pictures takes longer than the time allowed for one input.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    pictures();
+    fuzzKey();
+    FuzzSupport::productParameters();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const juce::ScopedJuceInitialiser_GUI initialiser;
     auto& parameters = FuzzSupport::productParameters();
     const auto text = FuzzSupport::textFrom (data, size);
 
@@ -67,13 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto document = text.replace ("$VERSION", version);
 
     juce::String error;
-    const std::vector<PackageSigner::Entry> entries{entry ("Main.q7rgui", document),
-                                                    entry ("Part.q7rgui", document),
-                                                    entry ("knob_31.png", strip (32, 32, 31)),
-                                                    entry ("button_4.png", strip (24, 16, 4)),
-                                                    entry ("fader_9.png", strip (8, 40, 9)),
-                                                    entry ("thumb.png", strip (12, 6, 1)),
-                                                    entry ("back.png", strip (64, 48, 1))};
+    auto entries = pictures();
+    entries.push_back (entry ("Main.q7rgui", document));
+    entries.push_back (entry ("Part.q7rgui", document));
 
     if (!PackageSigner::writePackage (packageFile(), entries, {}, fuzzKey(), error))
         FuzzSupport::fail ("the test package could not be written");
