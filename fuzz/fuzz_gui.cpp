@@ -53,10 +53,9 @@ struct Editor : GUIController::Listener, ParameterController::Listener
     bool controllerValueChanged (GUIController&) override { return true; }
 };
 
-/** The GUI set-up and the package's pictures, made once: every input only brings its documents. */
+/** The package's pictures, made once: every input only brings its documents. */
 const std::vector<PackageSigner::Entry>& pictures()
 {
-    static const juce::ScopedJuceInitialiser_GUI initialiser;
     static const std::vector<PackageSigner::Entry> entries{entry ("knob_31.png", strip (32, 32, 31)),
                                                            entry ("button_4.png", strip (24, 16, 4)),
                                                            entry ("fader_9.png", strip (8, 40, 9)),
@@ -71,6 +70,8 @@ juce::String SignedPackage::getBuiltInPublicKeyText() { return fuzzKey().getPubl
 // Making the signing key and the pictures takes longer than the time allowed for one input.
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
+    // Never shut down: JUCE's own statics are destroyed at exit before any static of this program could do it.
+    juce::initialiseJuce_GUI();
     pictures();
     fuzzKey();
     FuzzSupport::productParameters();
