@@ -97,7 +97,7 @@ void BasePlugin::loadState (const juce::XmlElement* state)
 
 bool BasePlugin::isStateDocument (const juce::XmlElement* element) const
 {
-    return element != nullptr && element->hasTagName ("PluginState")
+    return element != nullptr && element->getTagName().equalsIgnoreCase ("PluginState")
            && element->getStringAttribute ("application") == getProductName();
 }
 

@@ -85,7 +85,8 @@ void Preset::readFromXml (const juce::XmlElement* element, ParameterManager& man
     rating = 3;
     ratingSet = false;
 
-    if (element == nullptr || !element->hasTagName ("Preset"))
+    // Names are matched ignoring case, without hasTagName's debug assertion, which any file could trip.
+    if (element == nullptr || !element->getTagName().equalsIgnoreCase ("Preset"))
         return;
 
     name = element->getStringAttribute ("name");
@@ -117,7 +118,7 @@ void Preset::readValues (const juce::XmlElement& element, ParameterManager& mana
 
     for (auto* child : container.getChildIterator())
     {
-        if (olderLayout && !child->hasTagName ("param"))
+        if (olderLayout && !child->getTagName().equalsIgnoreCase ("param"))
             continue;
 
         const auto* parameter = manager.getParameter (child->getStringAttribute ("name"));

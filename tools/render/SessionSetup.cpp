@@ -16,7 +16,7 @@ const juce::String qualityName ("Processing Quality");
 
 bool isStateDocument (const juce::XmlElement* element)
 {
-    return element != nullptr && element->hasTagName ("PluginState")
+    return element != nullptr && element->getTagName().equalsIgnoreCase ("PluginState")
            && element->getStringAttribute ("application") == productName;
 }
 
@@ -287,7 +287,7 @@ juce::Result
         if (auto r = loadDocument (options.presetFile, "preset file", preset); r.failed())
             return r;
 
-        if (!preset->hasTagName ("Preset"))
+        if (!preset->getTagName().equalsIgnoreCase ("Preset"))
             return juce::Result::fail (options.presetFile.getFullPathName()
                                        + " is not a preset (expected a Preset element, found " + preset->getTagName()
                                        + ")");
