@@ -2,6 +2,8 @@
 #include "skin/Skin.h"
 
 #include "skin/GuiAttributes.h"
+#include "skin/widgets/CheckBox.h"
+#include "skin/widgets/ColourEditor.h"
 #include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/GUIController.h"
 #include "skin/widgets/ImgAnim.h"
@@ -12,6 +14,7 @@
 #include "skin/widgets/ImgSlider.h"
 #include "skin/widgets/ImgSwitch.h"
 #include "skin/widgets/Include.h"
+#include "skin/widgets/NumericDisplay.h"
 #include "skin/widgets/Panel.h"
 #include "skin/widgets/TextDisplay.h"
 
@@ -43,6 +46,7 @@ const std::pair<const char*, ElementConstructor> elementTags[] = {
     {"ImgPictureDisplay", fromElement<ImgPictureDisplay>},
     {"ImgSwitch", fromElement<ImgSwitch>},
     {"ImgSlider", fromElement<ImgSlider>},
+    {"NumericDisplay", fromElement<NumericDisplay>},
     {"PresetNameDisplay", fromElement<PresetNameDisplay>},
     {"TextDisplay", fromElement<TextDisplay>},
     {"Include", fromElement<Include>},
@@ -189,7 +193,20 @@ std::unique_ptr<juce::Component> Skin::createStandardComponent (const juce::Valu
     const auto name = element["name"].toString();
     std::unique_ptr<juce::Component> component;
 
-    if (tag == "ComboBox")
+    if (tag == "CheckBox")
+    {
+        auto checkBox = std::make_unique<CheckBox> (name);
+        checkBox->setButtonText (GuiAttributes::readText (element, "text"));
+        component = std::move (checkBox);
+    }
+    else if (tag == "ColourEditor")
+    {
+        // Keeps its own size: the document places it only.
+        auto editor = std::make_unique<ColourEditor> (name);
+        editor->setTopLeftPosition (GuiAttributes::readInt (element, "x"), GuiAttributes::readInt (element, "y"));
+        return editor;
+    }
+    else if (tag == "ComboBox")
     {
         component = std::make_unique<juce::ComboBox> (name);
     }

@@ -49,8 +49,8 @@ public:
         an unknown tag. The new component's name is registered and componentCreated is called. */
     std::unique_ptr<juce::Component> createComponent (const juce::ValueTree& element);
 
-    /** The plain toolkit widgets of GUI documents (labels, buttons, text editors, lists, trees, tables and combo
-        boxes), positioned and sized from the element; none for any other tag. */
+    /** The plain widgets of GUI documents (check boxes, colour editors, labels, buttons, text editors, lists,
+        trees, tables and combo boxes), positioned and sized from the element; none for any other tag. */
     static std::unique_ptr<juce::Component> createStandardComponent (const juce::ValueTree& element);
 
     /** Marks a GUI document as being built by an Include; false when it already is (an inclusion cycle). */
