@@ -2,6 +2,7 @@
 
 #include "parameters/BrixolanParameterManager.h"
 #include "parameters/ParameterTypes.h"
+#include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/NumericDisplay.h"
 
 using namespace skintree;
@@ -237,7 +238,17 @@ TEST_F (SkinTreeTest, DisplaysFromAbsurdElementsStayBoundedAndPaint)
     EXPECT_LE (huge->getIntegerDigits() + huge->getDecimals(), 15);
     EXPECT_LE (huge->getValueText().length(), 17);
 
+    // More tiles in a row than frames: the picker is only as wide as its frames.
+    guitest::Host host;
+    host.addAndMakeVisible (*root);
+    auto* picky = shipped.findComponent<EnumDisplay> ("k");
+    ASSERT_NE (picky, nullptr);
+    picky->openPicker();
+    ASSERT_NE (picky->getPicker(), nullptr);
+    EXPECT_EQ (picky->getPicker()->getWidth(), 31 * (4 + 34) + 6);
+
     juce::Image image (juce::Image::ARGB, 64, 64, true);
     juce::Graphics g (image);
     root->paintEntireComponent (g, false);
+    picky->closePicker();
 }
