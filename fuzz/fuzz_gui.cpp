@@ -1,13 +1,16 @@
 // GUI documents: the input is the document of a signed skin package that also holds a few images and a second
 // document to include. The skin builds the component tree (unknown tags, missing images, absurd sizes and
-// numbers, deep nesting, inclusion cycles), the tree is laid out and painted into a small image, then deleted.
-// Nothing may crash, hang or leave a component behind.
+// numbers, deep nesting, inclusion cycles), the tree is laid out and painted into a small image, the pickers of
+// its enumeration displays are opened and painted over it, then everything is deleted. Nothing may crash, hang
+// or leave a component behind.
 #include "FuzzSupport.h"
 
 #include "parameters/BrixolanParameterManager.h"
 #include "skin/PackageSigner.h"
 #include "skin/PackageSkin.h"
+#include "dialogs/FrontWindow.h"
 #include "skin/widgets/BindingContext.h"
+#include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/Panel.h"
 
 namespace juce
@@ -52,6 +55,32 @@ struct Editor : GUIController::Listener, ParameterController::Listener
     bool controllerValueChanged (ParameterController&) override { return true; }
     bool controllerValueChanged (GUIController&) override { return true; }
 };
+
+/** The editor's stand-in as a host of front windows, where pickers open. */
+struct Host : juce::Component, FrontWindow
+{
+    Host()
+        : FrontWindow (static_cast<juce::Component&> (*this))
+    {
+        setSize (256, 256);
+    }
+
+    ~Host() override { closeAll(); }
+};
+
+/** Opens the picker of every enumeration display in the tree (strips and tile counts come from the input). */
+void openPickers (juce::Component& component, juce::Graphics& g, Host& host)
+{
+    if (auto* display = dynamic_cast<EnumDisplay*> (&component))
+    {
+        display->openPicker();
+        host.paintEntireComponent (g, false);
+        display->closePicker();
+    }
+
+    for (auto* child : component.getChildren())
+        openPickers (*child, g, host);
+}
 
 /** The package's pictures, made once: every input only brings its documents. */
 const std::vector<PackageSigner::Entry>& pictures()
@@ -111,6 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             juce::Image image (juce::Image::ARGB, 64, 64, true);
             juce::Graphics g (image);
             root->paintEntireComponent (g, false);
+
+            Host host;
+            host.addAndMakeVisible (*root);
+            openPickers (*root, g, host);
+            host.removeChildComponent (root.get());
         }
     }
 
