@@ -316,8 +316,9 @@ void PresetNameDisplay::mouseEnter (const juce::MouseEvent&) { showArrows (true)
 
 void PresetNameDisplay::mouseExit (const juce::MouseEvent&)
 {
-    // Moving from the display onto an arrow leaves the display first; the arrow's enter shows them again.
-    showArrows (false);
+    // Moving from the display onto an arrow leaves the display but not its area: the arrows stay.
+    if (!isMouseOver (true))
+        showArrows (false);
 }
 
 void PresetNameDisplay::mouseDown (const juce::MouseEvent& event)
