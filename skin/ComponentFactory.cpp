@@ -5,6 +5,10 @@
 #include "skin/widgets/CheckBox.h"
 #include "skin/widgets/ColourEditor.h"
 #include "skin/widgets/EnumDisplay.h"
+#include "skin/widgets/GFXDisplay.h"
+#include "skin/widgets/GFXMidiChannelDisplay.h"
+#include "skin/widgets/GFXMultiStateButton.h"
+#include "skin/widgets/GFXRocker.h"
 #include "skin/widgets/GUIController.h"
 #include "skin/widgets/ImgAnim.h"
 #include "skin/widgets/ImgButton.h"
@@ -14,8 +18,12 @@
 #include "skin/widgets/ImgSlider.h"
 #include "skin/widgets/ImgSwitch.h"
 #include "skin/widgets/Include.h"
+#include "skin/widgets/ModulationMatrixComponent.h"
+#include "skin/widgets/NoteDisplay.h"
 #include "skin/widgets/NumericDisplay.h"
 #include "skin/widgets/Panel.h"
+#include "skin/widgets/PatternNumberDisplay.h"
+#include "skin/widgets/RoomVisualizer.h"
 #include "skin/widgets/TextDisplay.h"
 
 namespace
@@ -50,12 +58,21 @@ const std::pair<const char*, ElementConstructor> elementTags[] = {
     {"PresetNameDisplay", fromElement<PresetNameDisplay>},
     {"TextDisplay", fromElement<TextDisplay>},
     {"Include", fromElement<Include>},
+    {"RoomVisualizer", fromElement<RoomVisualizer>},
 };
 
 // Controls made from their name alone and then configured from the element.
 const std::pair<const char*, NameConstructor> namedTags[] = {
+    {"MultiStateButton", fromName<GFXMultiStateButton>},
+    {"Display", fromName<GFXDisplay>},
+    {"DisplayFloat", fromName<GFXDisplayFloat>},
+    {"Rocker", fromName<GFXRocker>},
+    {"NoteDisplay", fromName<NoteDisplay>},
+    {"PatternNumberDisplay", fromName<PatternNumberDisplay>},
     {"PitchBender", fromName<PitchBender>},
     {"ModWheel", fromName<ModWheel>},
+    {"ModulationMatrix", fromName<ModulationMatrixComponent>},
+    {"MidiChannelDisplay", fromName<GFXMidiChannelDisplay>},
 };
 
 void placeAndSize (juce::Component& component, const juce::ValueTree& element)

@@ -55,6 +55,11 @@ bool readLinkBool (const juce::XmlElement& element, const juce::String& name, bo
     return parseLinkBool (element.getStringAttribute (name));
 }
 
+int readXmlInt (const juce::XmlElement& element, const juce::String& name, int defaultValue)
+{
+    return element.hasAttribute (name) ? parseInt (element.getStringAttribute (name)) : defaultValue;
+}
+
 juce::Colour parseColour (const juce::String& text) { return juce::Colour ((juce::uint32)text.getHexValue32()); }
 
 juce::Colour readColour (const juce::ValueTree& element, const juce::Identifier& name, juce::Colour defaultColour)

@@ -26,6 +26,9 @@ bool parseBool (const juce::String& text);
 bool readLinkBool (const juce::XmlElement& element, const juce::String& name, bool defaultValue);
 bool parseLinkBool (const juce::String& text);
 
+/** The integer of an attribute of an element-configured (gfx) control; the default when absent. */
+int readXmlInt (const juce::XmlElement& element, const juce::String& name, int defaultValue);
+
 /** Hexadecimal ARGB; characters that are not hexadecimal digits are skipped, so "0x" and "#" are harmless and
     fewer than eight digits give a colour with a low alpha. */
 juce::Colour readColour (const juce::ValueTree& element, const juce::Identifier& name, juce::Colour defaultColour = {});

@@ -62,3 +62,19 @@ void GUIController::addListener (Listener* listener)
 }
 
 void GUIController::removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
+
+void GUIController::beginDrag()
+{
+    if (connectedParameter != nullptr)
+        connectedParameter->beginGesture();
+
+    callListeners ([this] (Listener& l) { l.controllerDragStarted (*this); });
+}
+
+void GUIController::endDrag()
+{
+    if (connectedParameter != nullptr)
+        connectedParameter->endGesture();
+
+    callListeners ([this] (Listener& l) { l.controllerDragEnded (*this); });
+}

@@ -51,6 +51,31 @@ public:
     bool isResetAllowed() const noexcept { return paramReset; }
 
 protected:
+    /** Calls every listener, the last registered first; a listener may remove itself during the call. */
+    template <typename Callback>
+    void callListeners (Callback&& callback)
+    {
+        for (int i = listeners.size(); --i >= 0;)
+            if (i < listeners.size())
+                callback (*listeners.getUnchecked (i));
+    }
+
+    /** A user drag on the connected parameter: the gesture begins, then the listeners hear of it. */
+    void beginDrag();
+    /** The gesture ends, then the listeners hear of it. */
+    void endDrag();
+    /** Runs a write to the connected parameter (its echo is not shown again), then tells the listeners. */
+    template <typename Write>
+    void writeParameter (Write&& write)
+    {
+        if (connectedParameter == nullptr)
+            return;
+
+        const juce::ScopedValueSetter<bool> writing (updating, true);
+        write (*connectedParameter);
+        callListeners ([this] (Listener& l) { l.controllerValueChanged (*this); });
+    }
+
     juce::Array<Listener*> listeners;
     Parameter* connectedParameter = nullptr;
     bool paramReset = true;
