@@ -9,7 +9,7 @@ ModulationSlider::ModulationSlider()
     setRange (-1.0, 1.0, 0.0001);
     setValue (0.0, juce::dontSendNotification);
     setDoubleClickReturnValue (true, 0.0);
-    setLookAndFeel (&lf);
+    setLookAndFeel (&lf.get());
 }
 
 ModulationSlider::~ModulationSlider() { setLookAndFeel (nullptr); }

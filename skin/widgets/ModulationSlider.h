@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "skin/look/DefaultLookAndFeel.h"
 
 #include <array>
 
@@ -22,7 +22,8 @@ public:
 
     void resized() override;
 
-    class LF : public juce::LookAndFeel_V4
+    /** The framework's look with the bar and scale of this slider; one is shared by all of them. */
+    class LF : public DefaultLookAndFeel
     {
     public:
         void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position, float minimum,
@@ -32,7 +33,7 @@ public:
 private:
     juce::Font font{"Tahoma", 13.0f, juce::Font::plain};
     std::array<float, numScaleTexts> textWidths{};
-    LF lf;
+    juce::SharedResourcePointer<LF> lf;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSlider)
 };

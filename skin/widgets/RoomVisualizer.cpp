@@ -48,10 +48,15 @@ RoomVisualizer::RoomObject::RoomObject (RoomView& owner, const juce::String& tex
 
 void RoomVisualizer::RoomObject::bind (Parameter* newX, Parameter* newY, Parameter* newAngle)
 {
-    // Only what was really bound is remembered, so a parameter named twice is followed in one role.
-    xParameter = addParameter (newX) ? newX : nullptr;
-    yParameter = addParameter (newY) ? newY : nullptr;
-    angleParameter = addParameter (newAngle) ? newAngle : nullptr;
+    // The roles are known before binding, which shows the current values at once; what is refused (a parameter
+    // named twice) plays no role.
+    xParameter = newX;
+    yParameter = newY;
+    angleParameter = newAngle;
+
+    for (auto** role : {&xParameter, &yParameter, &angleParameter})
+        if (*role != nullptr && !addParameter (*role))
+            *role = nullptr;
 }
 
 void RoomVisualizer::RoomObject::parameterValueChanged (Parameter& parameter)
@@ -119,8 +124,12 @@ RoomVisualizer::RoomView::RoomView (juce::Viewport& owner)
 
 void RoomVisualizer::RoomView::bindRoom (Parameter* width, Parameter* length)
 {
-    widthParameter = addParameter (width) ? width : nullptr;
-    lengthParameter = addParameter (length) ? length : nullptr;
+    widthParameter = width;
+    lengthParameter = length;
+
+    for (auto** role : {&widthParameter, &lengthParameter})
+        if (*role != nullptr && !addParameter (*role))
+            *role = nullptr;
 }
 
 void RoomVisualizer::RoomView::parameterValueChanged (Parameter& parameter)
