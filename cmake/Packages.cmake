@@ -82,3 +82,44 @@ set(BRIXOLAN_INSTALL_APP_DATA_DIR "/opt/Q7R Group/Brixolan" CACHE PATH
 install(FILES "${BRIXOLAN_FACTORY_PACKAGE}" DESTINATION "${BRIXOLAN_INSTALL_APP_DATA_DIR}/Presets")
 install(DIRECTORY "${BRIXOLAN_PACKAGE_DIR}/Skins/" DESTINATION "${BRIXOLAN_INSTALL_APP_DATA_DIR}/Skins"
         FILES_MATCHING PATTERN "*.q7rskin")
+
+# The test skin, not shipped: GUI documents under tests/skins/everything that use every element of the GUI document
+# language, with images drawn by brixolan-skingen in each theme, packed and signed like the shipped skins (the Light
+# one directly in the folder, the Dark one in its theme folder). The tests load it and the gallery shows it.
+set(brixolan_test_skin_source "${CMAKE_CURRENT_SOURCE_DIR}/tests/skins/everything")
+set(BRIXOLAN_TEST_SKIN_DIR "${BRIXOLAN_PACKAGE_DIR}/test-skins")
+file(GLOB brixolan_test_skin_documents CONFIGURE_DEPENDS "${brixolan_test_skin_source}/documents/*")
+set(brixolan_test_skin_packages)
+set(brixolan_test_skin_commands)
+foreach(theme Light Dark)
+    if(theme STREQUAL "Light")
+        set(theme_dir "${BRIXOLAN_TEST_SKIN_DIR}")
+    else()
+        set(theme_dir "${BRIXOLAN_TEST_SKIN_DIR}/${theme}")
+    endif()
+    set(staging "${CMAKE_BINARY_DIR}/skin-sources/test-${theme}")
+    list(APPEND brixolan_test_skin_packages "${theme_dir}/Everything.q7rskin")
+    list(APPEND brixolan_test_skin_commands
+        COMMAND brixolan-skingen test-skin "${brixolan_test_skin_source}/documents" "${staging}"
+                --fonts "${brixolan_font_dir}" --licence "${brixolan_dejavu_licence}" --theme ${theme}
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${theme_dir}"
+        COMMAND brixolan-pack build "${staging}" "${theme_dir}/Everything.q7rskin"
+                --key "${BRIXOLAN_SIGNING_KEY_FILE}" --product Brixolan --module Skins --type skin
+                --name "Everything ${theme}" --author "Q7R Sound Team" --organization "Q7R Group" --revision 1)
+endforeach()
+
+add_custom_command(
+    OUTPUT ${brixolan_test_skin_packages}
+    ${brixolan_test_skin_commands}
+    DEPENDS brixolan-skingen brixolan-pack ${brixolan_test_skin_documents} "${BRIXOLAN_SIGNING_KEY_FILE}"
+    COMMENT "Drawing, packing and signing the test skin"
+    VERBATIM)
+add_custom_target(brixolan_test_skin DEPENDS ${brixolan_test_skin_packages})
+foreach(target brixolan_tests brixolan-gallery)
+    if(TARGET ${target})
+        add_dependencies(${target} brixolan_test_skin)
+        target_compile_definitions(${target} PRIVATE
+            BRIXOLAN_TEST_SKIN_DIR="${BRIXOLAN_TEST_SKIN_DIR}"
+            BRIXOLAN_TEST_SKIN_PARAMETERS="${brixolan_test_skin_source}/Parameters.xml")
+    endif()
+endforeach()

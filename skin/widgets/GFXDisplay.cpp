@@ -83,7 +83,14 @@ void GFXDisplay::paint (juce::Graphics& g)
 
     if (glyphCount == 0)
     {
-        const auto area = getLocalBounds().reduced (2, 0);
+        // A faint frame marks the field when the skin gives it no background.
+        if (backgroundColour.isTransparent())
+        {
+            g.setColour (findColour (juce::Label::textColourId).withAlpha (0.35f));
+            g.drawRect (getLocalBounds(), 1);
+        }
+
+        const auto area = getLocalBounds().reduced (3, 0);
         const juce::Font font ((float)getHeight() * 0.7f);
         g.setFont (font);
         g.setColour (findColour (juce::Label::textColourId).withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f));

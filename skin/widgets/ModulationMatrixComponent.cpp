@@ -112,7 +112,7 @@ private:
         g.setColour (ink.withAlpha (0.35f));
         g.drawRoundedRectangle (box, 2.0f, 1.0f);
         g.setColour (ink);
-        g.setFont (juce::Font ("Tahoma", 13.0f, juce::Font::plain));
+        g.setFont (juce::Font ("Tahoma", 12.0f, juce::Font::plain));
         g.drawText (text, box.withTrimmedLeft (5.0f).withTrimmedRight (14.0f), juce::Justification::centredLeft, true);
 
         // The small downward triangle of a menu.
@@ -263,16 +263,17 @@ void ModulationMatrixComponent::menuDismissed (PopupMenuEx&) { menuRow = -1; }
 
 juce::Rectangle<int> ModulationMatrixComponent::getColumn (int column, int width) const
 {
-    // Source and destination share the left 62 %, the amount takes the rest.
-    const auto choiceWidth = width * 31 / 100;
+    // Source 30 %, destination 34 % (its names are longer), the amount the rest.
+    const auto sourceWidth = width * 30 / 100;
+    const auto destinationWidth = width * 34 / 100;
 
     if (column == 0)
-        return {0, 0, choiceWidth, rowHeight};
+        return {0, 0, sourceWidth, rowHeight};
 
     if (column == 1)
-        return {choiceWidth, 0, choiceWidth, rowHeight};
+        return {sourceWidth, 0, destinationWidth, rowHeight};
 
-    return {2 * choiceWidth, 0, width - 2 * choiceWidth, rowHeight};
+    return {sourceWidth + destinationWidth, 0, width - sourceWidth - destinationWidth, rowHeight};
 }
 
 void ModulationMatrixComponent::buttonClicked (juce::Button* button)

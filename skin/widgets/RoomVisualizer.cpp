@@ -9,7 +9,7 @@ const int RoomVisualizer::zoomFactors[numZoomFactors] = {1, 2, 4, 8, 16, 32, 64,
 
 namespace
 {
-constexpr float margin = 24.0f;
+constexpr float margin = 16.0f;
 constexpr float objectRadius = 9.0f;
 
 struct ObjectSpec
@@ -230,9 +230,9 @@ void RoomVisualizer::RoomView::paint (juce::Graphics& g)
 
     g.setColour (ink);
     g.drawRect (room.expanded (1.0f), 2.0f);
-    g.setFont (juce::Font (13.0f));
+    g.setFont (juce::Font (12.0f));
     g.drawText (getSizeText() + "   x" + juce::String (zoomFactors[zoomIndex]),
-                juce::Rectangle<float> (room.getX(), room.getY() - 20.0f, 260.0f, 18.0f),
+                juce::Rectangle<float> (room.getX(), room.getY() - 16.0f, 260.0f, 15.0f),
                 juce::Justification::bottomLeft,
                 false);
 

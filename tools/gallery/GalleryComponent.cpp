@@ -1,7 +1,10 @@
 #include "GalleryComponent.h"
 
+#include "parameters/ParameterManager.h"
+#include "skin/PackageSkin.h"
 #include "skin/ScaledGUI.h"
 #include "skin/look/GuiFonts.h"
+#include "skin/widgets/ModulationMatrixComponent.h"
 
 namespace
 {
@@ -16,7 +19,8 @@ const char* const sceneNames[] = {"message",
                                   "submenu",
                                   "panel",
                                   "frame",
-                                  "widgets"};
+                                  "widgets",
+                                  "skin"};
 
 const char* const sceneLabels[] = {"Message",
                                    "Confirm",
@@ -29,7 +33,8 @@ const char* const sceneLabels[] = {"Message",
                                    "Submenu",
                                    "Panel",
                                    "Frame",
-                                   "Widgets"};
+                                   "Widgets",
+                                   "Test skin"};
 
 enum MenuIds
 {
@@ -116,6 +121,94 @@ private:
     MultiLineText text;
 };
 
+/** The test skin that uses every element of the GUI document language, in a window: the package of the current
+    theme, bound to the skin's own parameter set, rebuilt when the theme changes. */
+class SkinWindow : public WindowComponent
+{
+public:
+    SkinWindow()
+        : WindowComponent ("Test skin: every element of the GUI document language"),
+          parameters (loadParameterText())
+    {
+        parameterManager = std::make_unique<ParameterManager> (parameters.toRawUTF8(), (int)parameters.getNumBytesAsUTF8());
+        parameterManager->loadDefinitions();
+        setContentMargins (0, 0, 0, 0);
+        loadSkin();
+    }
+
+    ~SkinWindow() override { root.reset(); }
+
+    juce::Rectangle<int> getContentSize() override
+    {
+        return root != nullptr ? root->getLocalBounds() : juce::Rectangle<int> (400, 60);
+    }
+
+    void resized() override
+    {
+        WindowComponent::resized();
+
+        if (root != nullptr)
+            root->setTopLeftPosition (getContentBounds().getPosition());
+        else
+            message.setBounds (getContentBounds());
+    }
+
+protected:
+    void themeChanged() override
+    {
+        WindowComponent::themeChanged();
+        loadSkin();
+    }
+
+private:
+    static juce::String loadParameterText()
+    {
+#ifdef BRIXOLAN_TEST_SKIN_PARAMETERS
+        return juce::File (BRIXOLAN_TEST_SKIN_PARAMETERS).loadFileAsString();
+#else
+        return {};
+#endif
+    }
+
+    void loadSkin()
+    {
+        root.reset();
+#ifdef BRIXOLAN_TEST_SKIN_DIR
+        const juce::File folder (BRIXOLAN_TEST_SKIN_DIR);
+        const auto file = (getTheme().isDark() ? folder.getChildFile ("Dark") : folder).getChildFile ("Everything.q7rskin");
+        PackageSkin skin (file, *parameterManager);
+        root = skin.createRoot ({});
+
+        // A few routings, so that the matrix shows its rows.
+        if (auto* matrix = skin.findComponent<ModulationMatrixComponent> ("matrix"))
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                matrix->addRow();
+                matrix->setSource (i, i * 3);
+                matrix->setDestination (i, (i * 4) % ModulationMatrixComponent::numDestinations);
+                matrix->setAmount (i, 0.6 - 0.55 * i);
+            }
+        }
+
+        message.setText ("The test skin did not load: " + file.getFullPathName() + " " + skin.getLastError(),
+                         juce::dontSendNotification);
+#endif
+        if (root != nullptr)
+            addAndMakeVisible (*root);
+        else
+            addAndMakeVisible (message);
+
+        fitToContent();
+        resized();
+    }
+
+    juce::String parameters;
+    std::unique_ptr<ParameterManager> parameterManager;
+    std::unique_ptr<juce::Component> root;
+    juce::Label message;
+};
+
 //==============================================================================
 GalleryComponent::GalleryComponent()
     : FrontWindow (static_cast<juce::Component&> (*this))
@@ -169,6 +262,7 @@ GalleryComponent::~GalleryComponent()
     menu.reset();
     panel.reset();
     frame.reset();
+    skinWindow.reset();
     setLookAndFeel (nullptr);
 }
 
@@ -402,6 +496,11 @@ bool GalleryComponent::openScene (const juce::String& name)
     else if (name == "widgets")
     {
         closeAll();
+    }
+    else if (name == "skin")
+    {
+        skinWindow = std::make_unique<SkinWindow>();
+        show (this, *skinWindow, FrontWindow::modalLayer);
     }
     else
     {

@@ -31,7 +31,7 @@ public:
     ~GalleryComponent() override;
 
     /** Opens one of the gallery's scenes by name ("message", "confirm", "choice", "countdown", "name",
-        "name-error", "name-filter", "menu", "submenu", "panel", "frame", "widgets"). False for an unknown name. */
+        "name-error", "name-filter", "menu", "submenu", "panel", "frame", "widgets", "skin"). False for an unknown name. */
     bool openScene (const juce::String& name);
     static juce::StringArray getSceneNames();
 
@@ -75,6 +75,7 @@ private:
     std::unique_ptr<PopupMenuEx> menu;
     std::unique_ptr<juce::Component> panel;
     std::unique_ptr<WindowComponent> frame;
+    std::unique_ptr<WindowComponent> skinWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GalleryComponent)
 };

@@ -3,6 +3,9 @@
 //   brixolan-skingen generate OUTDIR --fonts FOLDER --licence FILE
 //       writes one folder per theme and size, OUTDIR/<theme>/<width> (the default theme's folder is "Default"),
 //       each holding what its ".q7rskin" package packs: Main.q7rgui, images/, fonts/
+//   brixolan-skingen test-skin DOCUMENTS OUTDIR --fonts FOLDER --licence FILE --theme Light|Dark
+//       writes the folder of the test skin that uses every element of the GUI document language: the files of
+//       DOCUMENTS (its GUI documents), the images drawn in the theme, and the fonts with their licence
 //   brixolan-skingen preview PACKAGE OUT.png [--preset FILE] [--set "PARAMETER=VALUE"]...
 //       composes the skin package's face with the default parameter values, a preset's and single values set
 //       by name (for example --set "Tap Edit Mode=Delay") into a PNG
@@ -10,6 +13,7 @@
 // Exit status: 0 on success, 1 when the operation failed, 2 for wrong arguments.
 
 #include "SkinFace.h"
+#include "TestSkinArt.h"
 #include "SkinPreview.h"
 #include "parameters/BrixolanParameterManager.h"
 #include "presets/Preset.h"
@@ -23,6 +27,7 @@ int usage()
 {
     std::cerr << "usage:\n"
                  "  brixolan-skingen generate OUTDIR --fonts FOLDER --licence FILE\n"
+                 "  brixolan-skingen test-skin DOCUMENTS OUTDIR --fonts FOLDER --licence FILE --theme Light|Dark\n"
                  "  brixolan-skingen preview PACKAGE OUT.png [--preset FILE] [--set \"PARAMETER=VALUE\"]...\n";
     return 2;
 }
@@ -74,6 +79,69 @@ int generate (const juce::StringArray& args)
                 return fail (error);
         }
     }
+
+    return 0;
+}
+
+int testSkin (const juce::StringArray& args)
+{
+    const auto fontsFolder = optionValue (args, "--fonts");
+    const auto licence = optionValue (args, "--licence");
+    const auto themeName = optionValue (args, "--theme");
+
+    if (args.size() != 8 || fontsFolder.isEmpty() || licence.isEmpty() || (themeName != "Light" && themeName != "Dark"))
+        return usage();
+
+    SkinArtwork::Fonts fonts;
+    const auto regular = fileArgument (fontsFolder).getChildFile ("DejaVuSans.ttf");
+    const auto bold = fileArgument (fontsFolder).getChildFile ("DejaVuSans-Bold.ttf");
+
+    if (!fonts.load (regular, bold) || !fileArgument (licence).existsAsFile())
+        return fail ("the DejaVu fonts or their licence are missing under " + fontsFolder + " and " + licence);
+
+    const auto documents = fileArgument (args[0]);
+    const auto out = fileArgument (args[1]);
+    out.deleteRecursively();
+
+    if (!documents.isDirectory() || !documents.copyDirectoryTo (out))
+        return fail ("cannot copy " + documents.getFullPathName() + " to " + out.getFullPathName());
+
+    const auto theme = themeName == "Dark" ? SkinTheme::dark() : SkinTheme::light();
+    const SkinArtwork art (theme, 1.0f, fonts);
+
+    // The documents name the theme's colours by tokens, so one set of documents serves both themes.
+    const std::pair<const char*, juce::Colour> colourTokens[] = {
+        {"$window", theme.window}, {"$card", theme.card},       {"$edge", theme.cardEdge},
+        {"$textDim", theme.textDim}, {"$text", theme.text},     {"$accent", theme.accent},
+        {"$onAccent", theme.onAccent}, {"$control", theme.control}, {"$track", theme.track}};
+
+    for (const auto& document : out.findChildFiles (juce::File::findFiles, false, "*.q7rgui"))
+    {
+        auto text = document.loadFileAsString();
+
+        for (const auto& [token, colour] : colourTokens)
+            text = text.replace (token, colour.toDisplayString (true));
+
+        if (!document.replaceWithText (text))
+            return fail ("cannot write " + document.getFullPathName());
+    }
+
+    for (const auto& [name, image] : TestSkinArt::draw (art))
+    {
+        const auto file = out.getChildFile (name);
+        juce::MemoryOutputStream png;
+        file.getParentDirectory().createDirectory();
+
+        if (!juce::PNGImageFormat().writeImageToStream (image, png) || !file.replaceWithData (png.getData(), png.getDataSize()))
+            return fail ("cannot write " + file.getFullPathName());
+    }
+
+    const auto fontFolder = out.getChildFile ("fonts");
+
+    if (!fontFolder.createDirectory() || !regular.copyFileTo (fontFolder.getChildFile (regular.getFileName()))
+        || !bold.copyFileTo (fontFolder.getChildFile (bold.getFileName()))
+        || !fileArgument (licence).copyFileTo (fontFolder.getChildFile ("DejaVu-LICENSE.txt")))
+        return fail ("cannot copy the fonts to " + fontFolder.getFullPathName());
 
     return 0;
 }
@@ -153,6 +221,9 @@ int main (int argc, char* argv[])
 
     if (command == "generate")
         return generate (args);
+
+    if (command == "test-skin")
+        return testSkin (args);
 
     if (command == "preview")
         return preview (args);
