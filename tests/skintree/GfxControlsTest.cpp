@@ -6,6 +6,8 @@
 #include "skin/widgets/GFXRocker.h"
 #include "skin/widgets/NoteDisplay.h"
 #include "skin/widgets/PatternNumberDisplay.h"
+#include "skin/widgets/RoomVisualizer.h"
+#include "skin/GuiAttributes.h"
 
 using namespace skintree;
 using packagetest::entry;
@@ -437,4 +439,38 @@ TEST_F (GfxControlsTest, PatternNumberDisplayNumbersByItsMode)
     const auto image = guitest::render (*display);
     EXPECT_EQ (frameOfPixel (image.getPixelAt (10, 10)), PatternNumberDisplay::patternMarkFrame);
     EXPECT_EQ (frameOfPixel (image.getPixelAt (70, 10)), 1 + 7);
+}
+
+TEST_F (GfxControlsTest, AbsurdAttributesBuildControlsThatStillPaint)
+{
+    root = buildControls (
+        "<MultiStateButton name=\"m\" w=\"-20\" h=\"99999999\" states=\"-7\" style=\"3d\"><gfx resource=\"knob_0.png\"/></MultiStateButton>"
+        "<Rocker name=\"r\" type=\"Horizontal\" w=\"40\" h=\"20\"><gfx resource=\"lamp_3.png\" framesNum=\"0\"/></Rocker>"
+        "<Display name=\"d\" w=\"80\" h=\"12\" caretColour=\"#FFFFFFFF\" backgroundColour=\"0x\">"
+        "<gfx resource=\"switch_4.png\" fontHeight=\"0\" firstASCII=\"\"/><gfx resource=\"thumb.png\" fontHeight=\"6\" firstASCII=\"~\"/></Display>"
+        "<NoteDisplay name=\"n\"><size width=\"-3\" height=\"99999\"/><gfx><notes resource=\"missing.png\"/><tones/></gfx></NoteDisplay>"
+        "<PatternNumberDisplay name=\"p\" width=\"3\" height=\"1\" mode=\"bankAndSlot\" slotMax=\"-1\" bankAndSlotPatternMin=\"99\""
+        " bankAndSlotPatternMax=\"-99\">" + link ("Pattern") + "</PatternNumberDisplay>"
+        "<ModulationMatrix name=\"mm\" w=\"20\" h=\"10\"/>"
+        "<RoomVisualizer name=\"room\" w=\"100\" h=\"80\" roomWidthParam=\"Pattern\" roomLengthParam=\"Pattern\" mic1XParam=\"Gain\""
+        " mic1YParam=\"Gain\" mic1Col=\"zz\"/>");
+    ASSERT_NE (root, nullptr);
+
+    EXPECT_EQ (find<GFXMultiStateButton> ("m")->getNumStates(), 2);
+    EXPECT_EQ (find<GFXMultiStateButton> ("m")->getStyle(), GFXMultiStateButton::style2D) << "style names are exact";
+    EXPECT_FALSE (find<GFXRocker> ("r")->isHorizontal()) << "type names are exact";
+    EXPECT_EQ (find<GFXDisplay> ("d")->getGlyphCount(), 0) << "a 10 pixel image has no room for two 6 pixel sets";
+    EXPECT_EQ (find<PatternNumberDisplay> ("p")->getSlotsPerBank(), 4);
+    EXPECT_EQ (find<PatternNumberDisplay> ("p")->getModeRange(), juce::Range<int> (-99, 99));
+    EXPECT_LE (find ("n")->getHeight(), GuiAttributes::integerLimit);
+
+    // A huge room at any zoom stays within what a component can be.
+    pattern->setIntValue (200, false);
+    auto* room = find<RoomVisualizer> ("room");
+    room->getRoomView().parameterValueChanged (*pattern);
+    room->getRoomView().setZoomIndex (RoomVisualizer::numZoomFactors - 1);
+    EXPECT_LE (room->getRoomView().getWidth(), GuiAttributes::integerLimit);
+
+    host.addAndMakeVisible (*root);
+    guitest::render (host);
 }
