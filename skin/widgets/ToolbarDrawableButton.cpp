@@ -49,7 +49,7 @@ void ToolbarDrawableButton::paintButton (juce::Graphics& g, bool highlighted, bo
 
 void ToolbarDrawableButton::recolourIcon()
 {
-    const auto colour = findColour (juce::DrawableButton::textColourId);
+    const auto colour = findColour (juce::DrawableButton::textColourId, true);
 
     if (colour == iconColour)
         return;

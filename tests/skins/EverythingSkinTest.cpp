@@ -2,6 +2,7 @@
 // packages (one per theme), check that each element became its widget, picture the trees, and click every widget.
 #include "skintree/SkinTreeSupport.h"
 
+#include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/GFXDisplay.h"
 #include "skin/widgets/GFXMidiChannelDisplay.h"
 #include "skin/widgets/GFXMultiStateButton.h"
@@ -19,6 +20,7 @@
 #include "skin/widgets/Panel.h"
 #include "skin/widgets/PatternNumberDisplay.h"
 #include "skin/widgets/RoomVisualizer.h"
+#include "skin/widgets/TextDisplay.h"
 
 #include <functional>
 #include <set>
@@ -36,6 +38,7 @@ struct TestSkinParameters
           manager (static_cast<const char*> (text.getData()), (int)text.getSize())
     {
         manager.loadDefinitions();
+        manager.getParameter ("Preset Name")->setText ("Warm Tape Echo", false);
     }
 
     static juce::MemoryBlock load()
@@ -69,6 +72,9 @@ const std::map<juce::String, std::function<bool (juce::Component*)>> elementClas
     {"ImgAnim", is<ImgAnim>},
     {"ImgMixer", is<ImgMixer>},
     {"ImgPictureDisplay", is<ImgPictureDisplay>},
+    {"TextDisplay", is<TextDisplay>},
+    {"PresetNameDisplay", is<PresetNameDisplay>},
+    {"EnumDisplay", is<EnumDisplay>},
     {"RoomVisualizer", is<RoomVisualizer>},
     {"MultiStateButton", is<GFXMultiStateButton>},
     {"Display", is<GFXDisplay>},

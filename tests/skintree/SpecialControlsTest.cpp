@@ -230,3 +230,20 @@ TEST_F (SpecialControlsTest, ModulationSliderDrawsItsBarFromTheCentre)
     EXPECT_TRUE (guitest::coloursNear (barColourAt (80), accent));
     EXPECT_FALSE (guitest::coloursNear (barColourAt (140), accent));
 }
+
+TEST_F (SpecialControlsTest, ToolbarIconsTakeTheThemesTextColour)
+{
+    for (auto themeName : {"Light", "Dark"})
+    {
+        theme->setTheme (themeName);
+        guitest::Host host (300, 200);
+        ModulationMatrixComponent matrix ("matrix");
+        matrix.setBounds (0, 0, 300, 200);
+        host.addAndMakeVisible (matrix);
+
+        // The middle of the plus sign.
+        const auto image = guitest::render (host);
+        EXPECT_TRUE (guitest::coloursNear (image.getPixelAt (12, 12), host.findColour (juce::Label::textColourId), 24))
+            << themeName;
+    }
+}

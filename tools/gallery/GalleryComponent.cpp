@@ -132,6 +132,10 @@ public:
     {
         parameterManager = std::make_unique<ParameterManager> (parameters.toRawUTF8(), (int)parameters.getNumBytesAsUTF8());
         parameterManager->loadDefinitions();
+
+        if (auto* presetName = parameterManager->getParameter ("Preset Name"))
+            presetName->setText ("Warm Tape Echo", false);
+
         setContentMargins (0, 0, 0, 0);
         loadSkin();
     }

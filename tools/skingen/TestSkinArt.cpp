@@ -134,7 +134,7 @@ std::map<juce::String, juce::Image> TestSkinArt::draw (const SkinArtwork& art)
     images["images/switch_3.png"] = art.segmentedSwitch ({"A", "B", "C"}, 22.0f, 22.0f);
     images["images/led_2.png"] = art.led (18.0f);
     images["images/bars_51.png"] = art.mixerBars (14.0f, 80.0f, 10.0f, SkinArtwork::BarStyle::fromBottom, {}, {});
-    images["images/choice_3.png"] = art.choicePill ({"Low", "Mid", "High"}, 60.0f, 22.0f);
+    images["images/choice_3.png"] = art.choicePill ({"1/4", "1/8", "1/16"}, 60.0f, 22.0f);
     images["images/thumb.png"] = art.strip (22.0f, 12.0f, 1, false, [&art] (juce::Graphics& g, int, juce::Rectangle<float> b) {
         g.setColour (art.theme.accent);
         g.fillRoundedRectangle (b.reduced (1.0f), 3.0f);
