@@ -247,3 +247,21 @@ TEST_F (SpecialControlsTest, ToolbarIconsTakeTheThemesTextColour)
             << themeName;
     }
 }
+
+TEST_F (SpecialControlsTest, ToolbarButtonTogglesItsParameterAndFollowsIt)
+{
+    juce::DrawablePath icon;
+    ToolbarDrawableButton button ("Loop", icon);
+    button.setSize (24, 24);
+    button.setVisible (true);
+    EXPECT_FALSE (button.addParameter (gain)) << "a toggle writes booleans only";
+    ASSERT_TRUE (button.addParameter (power));
+
+    click (button, {12.0f, 12.0f});
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_TRUE (power->getBoolValue());
+
+    power->setBoolValue (false, true);
+    guitest::pumpMessages();
+    EXPECT_FALSE (button.getToggleState());
+}
