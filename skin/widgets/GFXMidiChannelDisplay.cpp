@@ -2,10 +2,7 @@
 
 namespace
 {
-bool leftToEditor (const juce::MouseEvent& event)
-{
-    return event.mods.isShiftDown() || event.mods.isRightButtonDown();
-}
+bool leftToEditor (const juce::MouseEvent& event) { return event.mods.isShiftDown() || event.mods.isRightButtonDown(); }
 } // namespace
 
 GFXMidiChannelDisplay::GFXMidiChannelDisplay (const juce::String& name)
@@ -22,7 +19,10 @@ void GFXMidiChannelDisplay::refreshFromParameter (Parameter& parameter)
     repaint();
 }
 
-int GFXMidiChannelDisplay::channelFor (double value) { return juce::roundToInt (juce::jlimit (0.0, 1.0, value) * 16.0); }
+int GFXMidiChannelDisplay::channelFor (double value)
+{
+    return juce::roundToInt (juce::jlimit (0.0, 1.0, value) * 16.0);
+}
 
 juce::String GFXMidiChannelDisplay::channelText (double value)
 {

@@ -6,10 +6,7 @@
 namespace
 {
 /** Shift and right-button events belong to the editor (reset, parameter info). */
-bool leftToEditor (const juce::MouseEvent& event)
-{
-    return event.mods.isShiftDown() || event.mods.isRightButtonDown();
-}
+bool leftToEditor (const juce::MouseEvent& event) { return event.mods.isShiftDown() || event.mods.isRightButtonDown(); }
 } // namespace
 
 GFXMultiStateButton::GFXMultiStateButton (const juce::String& name)
@@ -134,9 +131,6 @@ void GFXMultiStateButton::paintButton (juce::Graphics& g, bool, bool down)
 
 void GFXMultiStateButton::buttonStateChanged() { repaint(); }
 
-void GFXMultiStateButton::sizeChanged()
-{
-    setSize (getStoredSize().x, getStoredSize().y);
-}
+void GFXMultiStateButton::sizeChanged() { setSize (getStoredSize().x, getStoredSize().y); }
 
 void GFXMultiStateButton::positionChanged() { setTopLeftPosition (getStoredPosition()); }

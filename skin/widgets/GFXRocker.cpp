@@ -41,8 +41,8 @@ void GFXRocker::mouseDown (const juce::MouseEvent& event)
     repaint();
 
     const bool command = event.mods.isCommandDown();
-    const auto code = less ? (command ? onLessClickWithCtrl : onLessClick)
-                           : (command ? onMoreClickWithCtrl : onMoreClick);
+    const auto code =
+        less ? (command ? onLessClickWithCtrl : onLessClick) : (command ? onMoreClickWithCtrl : onMoreClick);
 
     if (code >= 0)
         callListeners ([this, code] (GUIController::Listener& l) { l.controllerAction (*this, code); });
@@ -83,10 +83,15 @@ void GFXRocker::paint (juce::Graphics& g)
         const auto side = juce::jmin (area.getWidth(), area.getHeight()) * 0.45f;
         const auto arrowBox = juce::Rectangle<float> (side, side).withCentre (area.getCentre());
         juce::Path arrow;
-        arrow.addTriangle (arrowBox.getX(), arrowBox.getBottom(), arrowBox.getRight(), arrowBox.getBottom(),
-                           arrowBox.getCentreX(), arrowBox.getY());
-        const auto angle = horizontal ? (more ? juce::MathConstants<float>::halfPi : -juce::MathConstants<float>::halfPi)
-                                      : (more ? 0.0f : juce::MathConstants<float>::pi);
+        arrow.addTriangle (arrowBox.getX(),
+                           arrowBox.getBottom(),
+                           arrowBox.getRight(),
+                           arrowBox.getBottom(),
+                           arrowBox.getCentreX(),
+                           arrowBox.getY());
+        const auto angle = horizontal
+                               ? (more ? juce::MathConstants<float>::halfPi : -juce::MathConstants<float>::halfPi)
+                               : (more ? 0.0f : juce::MathConstants<float>::pi);
         arrow.applyTransform (juce::AffineTransform::rotation (angle, arrowBox.getCentreX(), arrowBox.getCentreY()));
         g.setColour (juce::Colour::greyLevel (pressed ? 0.95f : 0.25f));
         g.fillPath (arrow);

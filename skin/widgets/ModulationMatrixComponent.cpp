@@ -5,9 +5,16 @@
 const char* const ModulationMatrixComponent::sourceNames[numSources] = {
     "LFO 1", "LFO 2", "LFO 3", "Envelope 1", "Envelope 2", "Velocity", "Key Track", "Mod Wheel", "Aftertouch"};
 
-const char* const ModulationMatrixComponent::destinationNames[numDestinations] = {
-    "Delay Time", "Feedback", "Shuffle", "Filter Cutoff", "Filter Resonance",
-    "Pan", "Spread", "Tap Level", "Dry/Wet", "Output Volume"};
+const char* const ModulationMatrixComponent::destinationNames[numDestinations] = {"Delay Time",
+                                                                                  "Feedback",
+                                                                                  "Shuffle",
+                                                                                  "Filter Cutoff",
+                                                                                  "Filter Resonance",
+                                                                                  "Pan",
+                                                                                  "Spread",
+                                                                                  "Tap Level",
+                                                                                  "Dry/Wet",
+                                                                                  "Output Volume"};
 
 namespace
 {
@@ -52,8 +59,8 @@ class ModulationMatrixComponent::RowComponent : public juce::Component
 {
 public:
     RowComponent (ModulationMatrixComponent& o, int rowIndex)
-        : owner (o),
-          index (rowIndex)
+        : owner (o)
+        , index (rowIndex)
     {
         amount.onValueChange = [this] { owner.setAmount (index, amount.getValue()); };
         amount.onDragStart = [this] { owner.selectRow (index); };
@@ -168,7 +175,10 @@ void ModulationMatrixComponent::configure (juce::XmlElement& xml, Skin& skin)
     GUIController::configure (xml, skin);
 
     if (xml.hasTagName ("ModulationMatrix"))
-        setBounds (readXmlInt (xml, "x", 0), readXmlInt (xml, "y", 0), readXmlInt (xml, "w", 0), readXmlInt (xml, "h", 0));
+        setBounds (readXmlInt (xml, "x", 0),
+                   readXmlInt (xml, "y", 0),
+                   readXmlInt (xml, "w", 0),
+                   readXmlInt (xml, "h", 0));
 }
 
 void ModulationMatrixComponent::selectRow (int index)
@@ -332,15 +342,20 @@ void ModulationMatrixComponent::paint (juce::Graphics& g)
     const char* const titles[] = {"Source", "Destination", "Amount"};
 
     for (int column = 0; column < 3; ++column)
-        g.drawText (titles[column], getColumn (column, viewport.getMaximumVisibleWidth()).withY (top).withHeight (headerHeight).reduced (6, 0),
-                    juce::Justification::centredLeft, true);
+        g.drawText (
+            titles[column],
+            getColumn (column, viewport.getMaximumVisibleWidth()).withY (top).withHeight (headerHeight).reduced (6, 0),
+            juce::Justification::centredLeft,
+            true);
 
     if (rows.empty())
     {
         g.setColour (ink.withAlpha (0.6f));
         g.setFont (juce::Font ("Tahoma", 13.0f, juce::Font::plain));
-        g.drawText ("No routings: add a row with the + button.", getLocalBounds().withTop (top + headerHeight + 8).withHeight (20).reduced (6, 0),
-                    juce::Justification::centredLeft, true);
+        g.drawText ("No routings: add a row with the + button.",
+                    getLocalBounds().withTop (top + headerHeight + 8).withHeight (20).reduced (6, 0),
+                    juce::Justification::centredLeft,
+                    true);
     }
 }
 

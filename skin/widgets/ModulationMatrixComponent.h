@@ -14,7 +14,9 @@
     moves it up or down; a click on a row selects it, a click on its source or destination opens the menu of
     choices. The rows live with the component.
 */
-class ModulationMatrixComponent : public GUIController, public juce::Component, public juce::Button::Listener,
+class ModulationMatrixComponent : public GUIController,
+                                  public juce::Component,
+                                  public juce::Button::Listener,
                                   private PopupMenuEx::Listener
 {
 public:

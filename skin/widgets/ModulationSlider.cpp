@@ -24,8 +24,16 @@ void ModulationSlider::resized()
     juce::Slider::resized();
 }
 
-void ModulationSlider::LF::drawLinearSlider (juce::Graphics& g, int x, int, int width, int height, float position,
-                                             float, float, juce::Slider::SliderStyle, juce::Slider& slider)
+void ModulationSlider::LF::drawLinearSlider (juce::Graphics& g,
+                                             int x,
+                                             int,
+                                             int width,
+                                             int height,
+                                             float position,
+                                             float,
+                                             float,
+                                             juce::Slider::SliderStyle,
+                                             juce::Slider& slider)
 {
     auto& owner = static_cast<ModulationSlider&> (slider);
     const auto font = owner.getScaleFont();
@@ -43,8 +51,10 @@ void ModulationSlider::LF::drawLinearSlider (juce::Graphics& g, int x, int, int 
     g.setColour (ink.withAlpha (0.12f));
     g.fillRoundedRectangle (track, 2.0f);
     g.setColour (accent.withMultipliedAlpha (slider.isEnabled() ? 1.0f : 0.4f));
-    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (juce::jmin (centre, position), track.getY(),
-                                                            juce::jmax (centre, position), track.getBottom()));
+    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (juce::jmin (centre, position),
+                                                            track.getY(),
+                                                            juce::jmax (centre, position),
+                                                            track.getBottom()));
     g.setColour (ink.withAlpha (0.6f));
     g.fillRect (centre - 0.5f, track.getY() - 1.0f, 1.0f, track.getHeight() + 2.0f);
 
@@ -67,8 +77,11 @@ void ModulationSlider::LF::drawLinearSlider (juce::Graphics& g, int x, int, int 
             continue;
 
         const auto tickX = track.getX() + track.getWidth() * (float)i / (float)(numScaleTexts - 1);
-        const auto left = juce::jlimit (0.0f, juce::jmax (0.0f, available - widths[(size_t)i]), tickX - widths[(size_t)i] / 2.0f);
-        g.drawText (scaleTexts[i], juce::Rectangle<float> (left, barHeight + 2.0f, widths[(size_t)i] + 1.0f, textHeight),
-                    juce::Justification::centredLeft, false);
+        const auto left =
+            juce::jlimit (0.0f, juce::jmax (0.0f, available - widths[(size_t)i]), tickX - widths[(size_t)i] / 2.0f);
+        g.drawText (scaleTexts[i],
+                    juce::Rectangle<float> (left, barHeight + 2.0f, widths[(size_t)i] + 1.0f, textHeight),
+                    juce::Justification::centredLeft,
+                    false);
     }
 }

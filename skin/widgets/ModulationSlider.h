@@ -26,8 +26,16 @@ public:
     class LF : public DefaultLookAndFeel
     {
     public:
-        void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position, float minimum,
-                               float maximum, juce::Slider::SliderStyle style, juce::Slider& slider) override;
+        void drawLinearSlider (juce::Graphics& g,
+                               int x,
+                               int y,
+                               int width,
+                               int height,
+                               float position,
+                               float minimum,
+                               float maximum,
+                               juce::Slider::SliderStyle style,
+                               juce::Slider& slider) override;
     };
 
 private:

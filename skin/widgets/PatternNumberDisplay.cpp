@@ -7,7 +7,8 @@ const char* const PatternNumberDisplay::digitAlphabet = " 0123456789CDEFGAB#-";
 
 namespace
 {
-const char* const digitNames[PatternNumberDisplay::numDigits] = {"firstDigit", "secondDigit", "thirdDigit", "fourthDigit"};
+const char* const digitNames[PatternNumberDisplay::numDigits] = {
+    "firstDigit", "secondDigit", "thirdDigit", "fourthDigit"};
 const char* const digitComponentNames[PatternNumberDisplay::numDigits] = {"PatternNumberDisplayFirstDigit",
                                                                           "PatternNumberDisplaySecondDigit",
                                                                           "PatternNumberDisplayThirdDigit",
@@ -18,7 +19,8 @@ constexpr int dashFrame = 19;
 
 int digitFrame (int digit) { return 1 + digit; }
 
-juce::Range<int> readRange (const juce::XmlElement& xml, const char* minName, const char* maxName, juce::Range<int> defaults)
+juce::Range<int>
+    readRange (const juce::XmlElement& xml, const char* minName, const char* maxName, juce::Range<int> defaults)
 {
     using namespace GuiAttributes;
     const auto a = readXmlInt (xml, minName, defaults.getStart());
@@ -83,7 +85,9 @@ void PatternNumberDisplay::configure (juce::XmlElement& xml, Skin& skin)
         digits[(size_t)i]->setVisible (strip.hasImage());
     }
 
-    setBounds (readXmlInt (xml, "left", 0), readXmlInt (xml, "top", 0), readXmlInt (xml, "width", 0),
+    setBounds (readXmlInt (xml, "left", 0),
+               readXmlInt (xml, "top", 0),
+               readXmlInt (xml, "width", 0),
                readXmlInt (xml, "height", 0));
     resized();
     showValue();

@@ -39,10 +39,10 @@ Parameter* findParameter (const juce::ValueTree& element, const char* attribute,
 
 //==============================================================================
 RoomVisualizer::RoomObject::RoomObject (RoomView& owner, const juce::String& text, bool isSpeaker, juce::Colour c)
-    : label (text),
-      speaker (isSpeaker),
-      colour (c),
-      view (owner)
+    : label (text)
+    , speaker (isSpeaker)
+    , colour (c)
+    , view (owner)
 {
 }
 
@@ -114,8 +114,9 @@ RoomVisualizer::RoomView::RoomView (juce::Viewport& owner)
     for (int i = 0; i < numObjects; ++i)
     {
         const auto& spec = objectSpecs[i];
-        auto& object = *(objects[(size_t)i] =
-                             std::make_unique<RoomObject> (*this, spec.label, spec.speaker, juce::Colour (spec.defaultColour)));
+        auto& object =
+            *(objects[(size_t)i] =
+                  std::make_unique<RoomObject> (*this, spec.label, spec.speaker, juce::Colour (spec.defaultColour)));
         object.x = spec.x;
         object.y = spec.y;
         object.angle = spec.angle;
@@ -146,7 +147,8 @@ void RoomVisualizer::RoomView::parameterValueChanged (Parameter& parameter)
 
 juce::String RoomVisualizer::RoomView::getSizeText() const
 {
-    return juce::String (roomWidth, 2) + juce::String (juce::CharPointer_UTF8 (" \xc3\x97 ")) + juce::String (roomLength, 2);
+    return juce::String (roomWidth, 2) + juce::String (juce::CharPointer_UTF8 (" \xc3\x97 "))
+           + juce::String (roomLength, 2);
 }
 
 void RoomVisualizer::RoomView::fitZoom()
@@ -156,7 +158,8 @@ void RoomVisualizer::RoomView::fitZoom()
     int index = 0;
 
     for (int i = 0; i < numZoomFactors; ++i)
-        if (roomWidth * (float)zoomFactors[i] <= availableWidth && roomLength * (float)zoomFactors[i] <= availableHeight)
+        if (roomWidth * (float)zoomFactors[i] <= availableWidth
+            && roomLength * (float)zoomFactors[i] <= availableHeight)
             index = i;
 
     zoomIndex = index;
@@ -246,8 +249,11 @@ void RoomVisualizer::RoomView::paint (juce::Graphics& g)
         if (object->speaker)
         {
             // A cabinet with its cone opening towards the facing direction.
-            body.addRoundedRectangle (centre.x - objectRadius, centre.y - objectRadius * 0.6f, objectRadius * 2.0f,
-                                      objectRadius * 1.6f, 2.0f);
+            body.addRoundedRectangle (centre.x - objectRadius,
+                                      centre.y - objectRadius * 0.6f,
+                                      objectRadius * 2.0f,
+                                      objectRadius * 1.6f,
+                                      2.0f);
             body.startNewSubPath (centre.x - objectRadius * 0.5f, centre.y - objectRadius * 0.6f);
             body.lineTo (centre.x - objectRadius, centre.y - objectRadius * 1.3f);
             body.lineTo (centre.x + objectRadius, centre.y - objectRadius * 1.3f);
@@ -256,9 +262,16 @@ void RoomVisualizer::RoomView::paint (juce::Graphics& g)
         }
         else
         {
-            body.addEllipse (centre.x - objectRadius, centre.y - objectRadius, objectRadius * 2.0f, objectRadius * 2.0f);
-            body.addTriangle (centre.x - 4.0f, centre.y - objectRadius + 1.0f, centre.x + 4.0f,
-                              centre.y - objectRadius + 1.0f, centre.x, centre.y - objectRadius - 7.0f);
+            body.addEllipse (centre.x - objectRadius,
+                             centre.y - objectRadius,
+                             objectRadius * 2.0f,
+                             objectRadius * 2.0f);
+            body.addTriangle (centre.x - 4.0f,
+                              centre.y - objectRadius + 1.0f,
+                              centre.x + 4.0f,
+                              centre.y - objectRadius + 1.0f,
+                              centre.x,
+                              centre.y - objectRadius - 7.0f);
         }
 
         body.applyTransform (facing);

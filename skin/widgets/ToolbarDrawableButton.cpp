@@ -3,8 +3,8 @@
 #include "parameters/ParameterTypes.h"
 
 ToolbarDrawableButton::ToolbarDrawableButton (const juce::String& name, const juce::Drawable& iconToShow, bool toggles)
-    : juce::DrawableButton (name, juce::DrawableButton::ImageFitted),
-      icon (iconToShow.createCopy())
+    : juce::DrawableButton (name, juce::DrawableButton::ImageFitted)
+    , icon (iconToShow.createCopy())
 {
     setClickingTogglesState (toggles);
     setWantsKeyboardFocus (false);

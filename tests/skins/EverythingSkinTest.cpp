@@ -34,8 +34,8 @@ struct TestSkinParameters
     ParameterManager manager;
 
     TestSkinParameters()
-        : text (load()),
-          manager (static_cast<const char*> (text.getData()), (int)text.getSize())
+        : text (load())
+        , manager (static_cast<const char*> (text.getData()), (int)text.getSize())
     {
         manager.loadDefinitions();
         manager.getParameter ("Preset Name")->setText ("Warm Tape Echo", false);
@@ -171,8 +171,9 @@ TEST_F (EverythingSkin, EveryElementOfTheLanguageBecomesItsWidgetInBothThemes)
         guitest::Host host (root->getWidth(), root->getHeight());
         host.addAndMakeVisible (*root);
         guitest::pumpMessages();
-        const auto file = juce::File (BRIXOLAN_TEST_BUILD_DIR)
-                              .getChildFile ("test-output/everything-" + juce::String (themeName).toLowerCase() + ".png");
+        const auto file =
+            juce::File (BRIXOLAN_TEST_BUILD_DIR)
+                .getChildFile ("test-output/everything-" + juce::String (themeName).toLowerCase() + ".png");
         file.getParentDirectory().createDirectory();
         file.deleteFile();
         juce::FileOutputStream out (file);

@@ -81,15 +81,20 @@ struct GfxControlsTest : SkinTreeTest
 
 TEST_F (GfxControlsTest, FactoryBuildsEveryElementConfiguredControlFromItsTag)
 {
-    root = buildControls ("<MultiStateButton name=\"msb\" x=\"1\" y=\"2\" w=\"20\" h=\"20\">" + link ("Gain") + "</MultiStateButton>"
-                          "<Display name=\"display\" w=\"60\" h=\"16\"/>"
-                          "<DisplayFloat name=\"float\" w=\"60\" h=\"16\">" + link ("Pan") + "</DisplayFloat>"
-                          "<Rocker name=\"rocker\" w=\"20\" h=\"40\"/>"
-                          "<NoteDisplay name=\"note\" w=\"60\" h=\"20\">" + link ("Note") + "</NoteDisplay>"
-                          "<PatternNumberDisplay name=\"pattern\" width=\"80\" height=\"20\"/>"
-                          "<MidiChannelDisplay name=\"midi\" w=\"40\" h=\"20\"/>"
-                          "<ModulationMatrix name=\"matrix\" w=\"300\" h=\"150\"/>"
-                          "<rocker name=\"lower case\"/>");
+    root = buildControls ("<MultiStateButton name=\"msb\" x=\"1\" y=\"2\" w=\"20\" h=\"20\">" + link ("Gain")
+                          + "</MultiStateButton>"
+                            "<Display name=\"display\" w=\"60\" h=\"16\"/>"
+                            "<DisplayFloat name=\"float\" w=\"60\" h=\"16\">"
+                          + link ("Pan")
+                          + "</DisplayFloat>"
+                            "<Rocker name=\"rocker\" w=\"20\" h=\"40\"/>"
+                            "<NoteDisplay name=\"note\" w=\"60\" h=\"20\">"
+                          + link ("Note")
+                          + "</NoteDisplay>"
+                            "<PatternNumberDisplay name=\"pattern\" width=\"80\" height=\"20\"/>"
+                            "<MidiChannelDisplay name=\"midi\" w=\"40\" h=\"20\"/>"
+                            "<ModulationMatrix name=\"matrix\" w=\"300\" h=\"150\"/>"
+                            "<rocker name=\"lower case\"/>");
     ASSERT_NE (root, nullptr);
 
     EXPECT_NE (find<GFXMultiStateButton> ("msb"), nullptr);
@@ -138,8 +143,8 @@ TEST_F (GfxControlsTest, ThreeDimensionalButtonShowsThePressedFrameOfItsStateWhi
 {
     mode->setIntValue (1, false);
     auto* button = build<GFXMultiStateButton> (
-        "<MultiStateButton name=\"c\" style=\"3D\" states=\"3\"><gfx resource=\"msb.png\" framesNum=\"1\"/>" + link ("Mode")
-            + "</MultiStateButton>",
+        "<MultiStateButton name=\"c\" style=\"3D\" states=\"3\"><gfx resource=\"msb.png\" framesNum=\"1\"/>"
+            + link ("Mode") + "</MultiStateButton>",
         {entry ("msb.png", stripPng (24, 16, 6))});
     ASSERT_NE (button, nullptr);
     EXPECT_EQ (button->getFrameCount(), 6) << "two frames per state; framesNum is not used";
@@ -148,8 +153,7 @@ TEST_F (GfxControlsTest, ThreeDimensionalButtonShowsThePressedFrameOfItsStateWhi
     EXPECT_EQ (button->getCurrentState(), 1);
     EXPECT_EQ (button->frameToShow(), 2);
 
-    const auto shownFrame = [&]
-    { return frameOfPixel (guitest::render (*button).getPixelAt (12, 8)); };
+    const auto shownFrame = [&] { return frameOfPixel (guitest::render (*button).getPixelAt (12, 8)); };
     EXPECT_EQ (shownFrame(), 2);
 
     button->mouseDown (mouseAt (*button, {12.0f, 8.0f}));
@@ -201,7 +205,8 @@ TEST_F (GfxControlsTest, RockerHalvesSendTheirCodesAndCommandClicksNeedTheirOwn)
                                                {"vertical", {10.0f, 30.0f}, shift, ""}})
     {
         SCOPED_TRACE (juce::String (c.type) + " " + c.at.toString());
-        auto* rocker = build<GFXRocker> ("<Rocker name=\"c\" type=\"" + juce::String (c.type) + "\" w=\"20\" h=\"40\"/>");
+        auto* rocker =
+            build<GFXRocker> ("<Rocker name=\"c\" type=\"" + juce::String (c.type) + "\" w=\"20\" h=\"40\"/>");
         ASSERT_NE (rocker, nullptr);
         rocker->setAction ("onLessClick", 1);
         rocker->setAction ("onMoreClick", 2);
@@ -240,7 +245,12 @@ TEST_F (GfxControlsTest, BitmapFontDisplayHasTheGlyphsItsImageHoldsAndAcceptsOnl
     display->setText ({});
     display->focusGained (juce::Component::focusChangedByMouseClick);
 
-    for (auto key : {typed ('0'), typed ('a'), typed ('!'), typed ('#'), typed ('/'), juce::KeyPress (juce::KeyPress::leftKey),
+    for (auto key : {typed ('0'),
+                     typed ('a'),
+                     typed ('!'),
+                     typed ('#'),
+                     typed ('/'),
+                     juce::KeyPress (juce::KeyPress::leftKey),
                      juce::KeyPress (juce::KeyPress::backspaceKey)})
         display->keyPressed (key);
 
@@ -273,9 +283,9 @@ TEST_F (GfxControlsTest, FloatDisplayKeepsItsDecimalPointFromEndingTheField)
     };
 
     // Four cells of 8 pixels.
-    auto* display = build<GFXDisplayFloat> (
-        "<DisplayFloat name=\"c\" w=\"32\" h=\"10\"><gfx resource=\"glyphs.png\" fontHeight=\"10\" firstASCII=\" \"/></DisplayFloat>",
-        {entry ("glyphs.png", stripPng (8, 10, 128))});
+    auto* display = build<GFXDisplayFloat> ("<DisplayFloat name=\"c\" w=\"32\" h=\"10\"><gfx resource=\"glyphs.png\" "
+                                            "fontHeight=\"10\" firstASCII=\" \"/></DisplayFloat>",
+                                            {entry ("glyphs.png", stripPng (8, 10, 128))});
     ASSERT_NE (display, nullptr);
     FloatParameter wide (99, "Wide", -1000.0f, 1000.0f, 0.0f);
 
@@ -298,9 +308,10 @@ TEST_F (GfxControlsTest, MidiChannelDisplayShowsAllAndTheSixteenChannels)
     for (auto& c : std::initializer_list<Case>{{0.0, "ALL"}, {0.02, "ALL"}, {1.0 / 16.0, "1"}, {0.5, "8"}, {1.0, "16"}})
         EXPECT_EQ (GFXMidiChannelDisplay::channelText (c.value), c.text) << c.value;
 
-    auto* display = build<GFXMidiChannelDisplay> ("<MidiChannelDisplay name=\"c\"><gfx resource=\"ch.png\" framesNum=\"18\"/>"
-                                                  + link ("Gain") + "</MidiChannelDisplay>",
-                                                  {entry ("ch.png", stripPng (30, 16, 18))});
+    auto* display =
+        build<GFXMidiChannelDisplay> ("<MidiChannelDisplay name=\"c\"><gfx resource=\"ch.png\" framesNum=\"18\"/>"
+                                          + link ("Gain") + "</MidiChannelDisplay>",
+                                      {entry ("ch.png", stripPng (30, 16, 18))});
     ASSERT_NE (display, nullptr);
     EXPECT_EQ (display->getBounds().getWidth(), 30);
     gain->setNormalisedValue (1.0f, false);
@@ -357,8 +368,10 @@ TEST_F (GfxControlsTest, NoteDisplayCellsShowLetterAccidentalAndOctave)
 {
     auto* display = build<NoteDisplay> (
         "<NoteDisplay name=\"c\" x=\"5\" y=\"6\"><gfx><notes resource=\"notes.png\"/><tones resource=\"tones.png\"/>"
-        "<octaves resource=\"octaves.png\"/></gfx>" + link ("Note") + "</NoteDisplay>",
-        {entry ("notes.png", stripPng (12, 20, 9)), entry ("tones.png", stripPng (8, 20, 3)),
+        "<octaves resource=\"octaves.png\"/></gfx>"
+            + link ("Note") + "</NoteDisplay>",
+        {entry ("notes.png", stripPng (12, 20, 9)),
+         entry ("tones.png", stripPng (8, 20, 3)),
          entry ("octaves.png", stripPng (10, 20, 13))});
     ASSERT_NE (display, nullptr);
     EXPECT_EQ (display->getBounds(), juce::Rectangle<int> (5, 6, 30, 20));
@@ -371,7 +384,10 @@ TEST_F (GfxControlsTest, NoteDisplayCellsShowLetterAccidentalAndOctave)
         const char* text;
     };
 
-    for (auto& c : std::initializer_list<Case>{{0, 1, 1, 1, "C-0"}, {61, 1, 2, 6, "C#5"}, {71, 7, 1, 6, "B-5"}, {127, 5, 1, 11, "G-10"}})
+    for (auto& c : std::initializer_list<Case>{{0, 1, 1, 1, "C-0"},
+                                               {61, 1, 2, 6, "C#5"},
+                                               {71, 7, 1, 6, "B-5"},
+                                               {127, 5, 1, 11, "G-10"}})
     {
         note->setIntValue (c.note, false);
         display->refreshFromParameter (*note);
@@ -408,15 +424,16 @@ TEST_F (GfxControlsTest, PatternNumberDisplayNumbersByItsMode)
         return text;
     };
 
-    for (auto& c : std::initializer_list<Case>{{"", 12, "[P.][ ][1][2]"},
-                                               {"", 40, "[P.][ ][1][6]"},
-                                               {"mode=\"note\"", 61, "[C][#][ ][5]"},
-                                               {"mode=\"note\"", 127, "[G][-][1][0]"},
-                                               {"mode=\"bankAndSlot\"", 14, "[ ][1][ ][2]"},
-                                               {"mode=\"bankAndSlot\"", 96, "[ ][7][1][2]"},
-                                               {"mode=\"bankAndSlot\" slotMax=\"40\"", 17, "[ ][1][ ][1]"},
-                                               {"mode=\"bankAndSlot\" slotMax=\"3\"", 5, "[ ][1][ ][1]"},
-                                               {"mode=\"bankAndSlot\" bankAndSlotPatternMax=\"200\"", 200, "[1][6][ ][8]"}})
+    for (auto& c :
+         std::initializer_list<Case>{{"", 12, "[P.][ ][1][2]"},
+                                     {"", 40, "[P.][ ][1][6]"},
+                                     {"mode=\"note\"", 61, "[C][#][ ][5]"},
+                                     {"mode=\"note\"", 127, "[G][-][1][0]"},
+                                     {"mode=\"bankAndSlot\"", 14, "[ ][1][ ][2]"},
+                                     {"mode=\"bankAndSlot\"", 96, "[ ][7][1][2]"},
+                                     {"mode=\"bankAndSlot\" slotMax=\"40\"", 17, "[ ][1][ ][1]"},
+                                     {"mode=\"bankAndSlot\" slotMax=\"3\"", 5, "[ ][1][ ][1]"},
+                                     {"mode=\"bankAndSlot\" bankAndSlotPatternMax=\"200\"", 200, "[1][6][ ][8]"}})
     {
         SCOPED_TRACE (juce::String (c.attributes) + " " + juce::String (c.value));
         pattern->setIntValue (c.value, false);
@@ -432,7 +449,7 @@ TEST_F (GfxControlsTest, PatternNumberDisplayNumbersByItsMode)
     auto* display = build<PatternNumberDisplay> (
         "<PatternNumberDisplay name=\"c\" left=\"3\" top=\"4\" width=\"80\" height=\"20\">"
         "<gfx firstDigit=\"d_21.png\" secondDigit=\"d_21.png\" thirdDigit=\"d_21.png\" fourthDigit=\"d_21.png\"/>"
-        + link ("Pattern") + "</PatternNumberDisplay>",
+            + link ("Pattern") + "</PatternNumberDisplay>",
         {entry ("d_21.png", stripPng (20, 20, 21))});
     ASSERT_NE (display, nullptr);
     EXPECT_EQ (display->getBounds(), juce::Rectangle<int> (3, 4, 80, 20));
@@ -443,17 +460,24 @@ TEST_F (GfxControlsTest, PatternNumberDisplayNumbersByItsMode)
 
 TEST_F (GfxControlsTest, AbsurdAttributesBuildControlsThatStillPaint)
 {
-    root = buildControls (
-        "<MultiStateButton name=\"m\" w=\"-20\" h=\"99999999\" states=\"-7\" style=\"3d\"><gfx resource=\"knob_0.png\"/></MultiStateButton>"
-        "<Rocker name=\"r\" type=\"Horizontal\" w=\"40\" h=\"20\"><gfx resource=\"lamp_3.png\" framesNum=\"0\"/></Rocker>"
-        "<Display name=\"d\" w=\"80\" h=\"12\" caretColour=\"#FFFFFFFF\" backgroundColour=\"0x\">"
-        "<gfx resource=\"switch_4.png\" fontHeight=\"0\" firstASCII=\"\"/><gfx resource=\"thumb.png\" fontHeight=\"6\" firstASCII=\"~\"/></Display>"
-        "<NoteDisplay name=\"n\"><size width=\"-3\" height=\"99999\"/><gfx><notes resource=\"missing.png\"/><tones/></gfx></NoteDisplay>"
-        "<PatternNumberDisplay name=\"p\" width=\"3\" height=\"1\" mode=\"bankAndSlot\" slotMax=\"-1\" bankAndSlotPatternMin=\"99\""
-        " bankAndSlotPatternMax=\"-99\">" + link ("Pattern") + "</PatternNumberDisplay>"
-        "<ModulationMatrix name=\"mm\" w=\"20\" h=\"10\"/>"
-        "<RoomVisualizer name=\"room\" w=\"100\" h=\"80\" roomWidthParam=\"Pattern\" roomLengthParam=\"Pattern\" mic1XParam=\"Gain\""
-        " mic1YParam=\"Gain\" mic1Col=\"zz\"/>");
+    root = buildControls ("<MultiStateButton name=\"m\" w=\"-20\" h=\"99999999\" states=\"-7\" style=\"3d\"><gfx "
+                          "resource=\"knob_0.png\"/></MultiStateButton>"
+                          "<Rocker name=\"r\" type=\"Horizontal\" w=\"40\" h=\"20\"><gfx resource=\"lamp_3.png\" "
+                          "framesNum=\"0\"/></Rocker>"
+                          "<Display name=\"d\" w=\"80\" h=\"12\" caretColour=\"#FFFFFFFF\" backgroundColour=\"0x\">"
+                          "<gfx resource=\"switch_4.png\" fontHeight=\"0\" firstASCII=\"\"/><gfx "
+                          "resource=\"thumb.png\" fontHeight=\"6\" firstASCII=\"~\"/></Display>"
+                          "<NoteDisplay name=\"n\"><size width=\"-3\" height=\"99999\"/><gfx><notes "
+                          "resource=\"missing.png\"/><tones/></gfx></NoteDisplay>"
+                          "<PatternNumberDisplay name=\"p\" width=\"3\" height=\"1\" mode=\"bankAndSlot\" "
+                          "slotMax=\"-1\" bankAndSlotPatternMin=\"99\""
+                          " bankAndSlotPatternMax=\"-99\">"
+                          + link ("Pattern")
+                          + "</PatternNumberDisplay>"
+                            "<ModulationMatrix name=\"mm\" w=\"20\" h=\"10\"/>"
+                            "<RoomVisualizer name=\"room\" w=\"100\" h=\"80\" roomWidthParam=\"Pattern\" "
+                            "roomLengthParam=\"Pattern\" mic1XParam=\"Gain\""
+                            " mic1YParam=\"Gain\" mic1Col=\"zz\"/>");
     ASSERT_NE (root, nullptr);
 
     EXPECT_EQ (find<GFXMultiStateButton> ("m")->getNumStates(), 2);

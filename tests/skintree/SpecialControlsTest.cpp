@@ -23,7 +23,8 @@ struct SpecialControlsTest : SkinTreeTest
 
     RoomVisualizer* buildRoom (const juce::String& attributes)
     {
-        root = buildControls ("<RoomVisualizer name=\"room\" x=\"10\" y=\"20\" w=\"400\" h=\"300\" " + attributes + "/>");
+        root =
+            buildControls ("<RoomVisualizer name=\"room\" x=\"10\" y=\"20\" w=\"400\" h=\"300\" " + attributes + "/>");
         return find<RoomVisualizer> ("room");
     }
 
@@ -125,7 +126,9 @@ TEST_F (SpecialControlsTest, DraggingAnObjectMovesItAndAltDragTurnsIt)
 
     // Shift is the editor's.
     const auto before = micX->getValue();
-    dragFromTo (view, moved, moved + juce::Point<float> (60.0f, 0.0f),
+    dragFromTo (view,
+                moved,
+                moved + juce::Point<float> (60.0f, 0.0f),
                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
     EXPECT_EQ (micX->getValue(), before);
 }

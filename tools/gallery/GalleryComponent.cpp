@@ -127,10 +127,11 @@ class SkinWindow : public WindowComponent
 {
 public:
     SkinWindow()
-        : WindowComponent ("Test skin: every element of the GUI document language"),
-          parameters (loadParameterText())
+        : WindowComponent ("Test skin: every element of the GUI document language")
+        , parameters (loadParameterText())
     {
-        parameterManager = std::make_unique<ParameterManager> (parameters.toRawUTF8(), (int)parameters.getNumBytesAsUTF8());
+        parameterManager =
+            std::make_unique<ParameterManager> (parameters.toRawUTF8(), (int)parameters.getNumBytesAsUTF8());
         parameterManager->loadDefinitions();
 
         if (auto* presetName = parameterManager->getParameter ("Preset Name"))
@@ -179,7 +180,8 @@ private:
         root.reset();
 #ifdef BRIXOLAN_TEST_SKIN_DIR
         const juce::File folder (BRIXOLAN_TEST_SKIN_DIR);
-        const auto file = (getTheme().isDark() ? folder.getChildFile ("Dark") : folder).getChildFile ("Everything.q7rskin");
+        const auto file =
+            (getTheme().isDark() ? folder.getChildFile ("Dark") : folder).getChildFile ("Everything.q7rskin");
         PackageSkin skin (file, *parameterManager);
         root = skin.createRoot ({});
 

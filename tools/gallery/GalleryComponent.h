@@ -31,7 +31,8 @@ public:
     ~GalleryComponent() override;
 
     /** Opens one of the gallery's scenes by name ("message", "confirm", "choice", "countdown", "name",
-        "name-error", "name-filter", "menu", "submenu", "panel", "frame", "widgets", "skin"). False for an unknown name. */
+        "name-error", "name-filter", "menu", "submenu", "panel", "frame", "widgets", "skin"). False for an unknown name.
+     */
     bool openScene (const juce::String& name);
     static juce::StringArray getSceneNames();
 

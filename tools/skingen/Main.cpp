@@ -110,10 +110,15 @@ int testSkin (const juce::StringArray& args)
     const SkinArtwork art (theme, 1.0f, fonts);
 
     // The documents name the theme's colours by tokens, so one set of documents serves both themes.
-    const std::pair<const char*, juce::Colour> colourTokens[] = {
-        {"$window", theme.window}, {"$card", theme.card},       {"$edge", theme.cardEdge},
-        {"$textDim", theme.textDim}, {"$text", theme.text},     {"$accent", theme.accent},
-        {"$onAccent", theme.onAccent}, {"$control", theme.control}, {"$track", theme.track}};
+    const std::pair<const char*, juce::Colour> colourTokens[] = {{"$window", theme.window},
+                                                                 {"$card", theme.card},
+                                                                 {"$edge", theme.cardEdge},
+                                                                 {"$textDim", theme.textDim},
+                                                                 {"$text", theme.text},
+                                                                 {"$accent", theme.accent},
+                                                                 {"$onAccent", theme.onAccent},
+                                                                 {"$control", theme.control},
+                                                                 {"$track", theme.track}};
 
     for (const auto& document : out.findChildFiles (juce::File::findFiles, false, "*.q7rgui"))
     {
@@ -132,7 +137,8 @@ int testSkin (const juce::StringArray& args)
         juce::MemoryOutputStream png;
         file.getParentDirectory().createDirectory();
 
-        if (!juce::PNGImageFormat().writeImageToStream (image, png) || !file.replaceWithData (png.getData(), png.getDataSize()))
+        if (!juce::PNGImageFormat().writeImageToStream (image, png)
+            || !file.replaceWithData (png.getData(), png.getDataSize()))
             return fail ("cannot write " + file.getFullPathName());
     }
 
