@@ -2,6 +2,8 @@
 // packages (one per theme), check that each element became its widget, picture the trees, and click every widget.
 #include "skintree/SkinTreeSupport.h"
 
+#include "skin/widgets/CheckBox.h"
+#include "skin/widgets/ColourEditor.h"
 #include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/GFXDisplay.h"
 #include "skin/widgets/GFXMidiChannelDisplay.h"
@@ -17,6 +19,7 @@
 #include "skin/widgets/Include.h"
 #include "skin/widgets/ModulationMatrixComponent.h"
 #include "skin/widgets/NoteDisplay.h"
+#include "skin/widgets/NumericDisplay.h"
 #include "skin/widgets/Panel.h"
 #include "skin/widgets/PatternNumberDisplay.h"
 #include "skin/widgets/RoomVisualizer.h"
@@ -72,6 +75,7 @@ const std::map<juce::String, std::function<bool (juce::Component*)>> elementClas
     {"ImgAnim", is<ImgAnim>},
     {"ImgMixer", is<ImgMixer>},
     {"ImgPictureDisplay", is<ImgPictureDisplay>},
+    {"NumericDisplay", is<NumericDisplay>},
     {"TextDisplay", is<TextDisplay>},
     {"PresetNameDisplay", is<PresetNameDisplay>},
     {"EnumDisplay", is<EnumDisplay>},
@@ -86,6 +90,8 @@ const std::map<juce::String, std::function<bool (juce::Component*)>> elementClas
     {"ModulationMatrix", is<ModulationMatrixComponent>},
     {"PitchBender", is<PitchBender>},
     {"ModWheel", is<ModWheel>},
+    {"CheckBox", is<CheckBox>},
+    {"ColourEditor", is<ColourEditor>},
     {"ComboBox", is<juce::ComboBox>},
     {"Label", is<juce::Label>},
     {"ListBox", is<juce::ListBox>},
