@@ -217,6 +217,7 @@ BasePluginEditor::~BasePluginEditor()
         settingsMenu->close();
 
     closeAll();
+    retiredWindows.clear();
     parameterTooltip.reset();
     parameterInfo.reset();
     aboutWindow.reset();
@@ -254,12 +255,21 @@ SkinId BasePluginEditor::getCurrentSkin() const
     return currentSkin;
 }
 
+SkinId BasePluginEditor::getMenuSkin() const
+{
+    // Before the first window the requested skin stands for the one to come.
+    const auto current = getCurrentSkin();
+    return current.theme.isEmpty() ? requestedSkin : current;
+}
+
 void BasePluginEditor::setSkin (const SkinId& id, bool force, bool showSizeAlert, bool restoringSkin)
 {
     if (!force && id.matches (getCurrentSkin()))
         return;
 
-    requestedSkin = id;
+    // Names are matched ignoring case; the installed spelling names the file.
+    const int listed = SkinsFolder::indexOf (skins, id);
+    requestedSkin = listed >= 0 ? skins[listed] : id;
     showSizeAlertAfterLoad = showSizeAlert;
     restoring = restoringSkin;
 
@@ -564,7 +574,7 @@ void BasePluginEditor::alertClosed (Q7R::AlertWindow* window, int result)
 std::unique_ptr<PopupMenuEx> BasePluginEditor::createSettingsMenu()
 {
     auto menu = std::make_unique<PopupMenuEx> ("Settings");
-    const auto current = getCurrentSkin();
+    const auto current = getMenuSkin();
 
     auto midi = std::make_unique<PopupMenuEx> ("MIDI");
     midi->addItem (loadMidiMapId, "Load Map");
@@ -697,7 +707,7 @@ void BasePluginEditor::menuResult (int id)
     if (id == 0)
         return;
 
-    const auto current = getCurrentSkin();
+    const auto current = getMenuSkin();
 
     if (id >= firstThemeId && id < firstScaleId)
     {
@@ -815,13 +825,13 @@ void BasePluginEditor::frontWindowClosed (juce::Component* window, juce::Compone
     if (window != nullptr && window == parameterInfo.get())
     {
         infoPinned = parameterInfo->getMidiSectionExpanded();
-        // The panel goes once the stack has let go of it.
-        juce::MessageManager::callAsync ([doomed = std::shared_ptr<ParameterInfo> (parameterInfo.release())] {});
+        // The panel may be in the middle of its own button click: it goes a moment later.
+        retiredWindows.retire (parameterInfo.release());
         plugin.getMidiControlMap().stopLearn (false);
     }
     else if (window != nullptr && window == aboutWindow.get())
     {
-        juce::MessageManager::callAsync ([doomed = std::shared_ptr<juce::Component> (aboutWindow.release())] {});
+        retiredWindows.retire (aboutWindow.release());
     }
 }
 

@@ -275,6 +275,7 @@ private:
     void itemChosen (PopupMenuEx& menu, int id, const juce::String& text) override;
     void menuDismissed (PopupMenuEx& menu) override;
     void forgetSkinComponents();
+    SkinId getMenuSkin() const;
 
     juce::StringArray themes, sizes;
     std::unique_ptr<Q7R::AlertWindow> restoreDefaultConfirm, saveDefaultConfirm;
@@ -301,10 +302,35 @@ private:
     std::unique_ptr<ParameterTooltip> parameterTooltip;
     juce::Component::SafePointer<juce::Component> infoAnchor;
     std::unique_ptr<ParameterInfo> parameterInfo;
-    bool infoPinned = false;
+    // The first panel opens with its MIDI section expanded, so that learning is in plain sight.
+    bool infoPinned = true;
     std::unique_ptr<juce::Component> aboutWindow;
     juce::Rectangle<int> aboutBounds{0, 0, 950, 320};
 
+    /** Closed windows that are deleted from the next message, not inside their own event handlers. */
+    class RetiredWindows : public juce::AsyncUpdater
+    {
+    public:
+        RetiredWindows() = default;
+        ~RetiredWindows() override { clear(); }
+        void retire (juce::Component* window)
+        {
+            windows.add (window);
+            triggerAsyncUpdate();
+        }
+        void clear()
+        {
+            cancelPendingUpdate();
+            windows.clear();
+        }
+        void handleAsyncUpdate() override { windows.clear(); }
+
+    private:
+        juce::OwnedArray<juce::Component> windows;
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RetiredWindows)
+    };
+
+    RetiredWindows retiredWindows;
     std::unique_ptr<juce::XmlElement> browserStates;
     std::unique_ptr<PopupMenuEx> settingsMenu;
     std::unique_ptr<ScaledGUI::PopupMenuTargetComponent> menuTarget;

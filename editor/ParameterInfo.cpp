@@ -112,6 +112,7 @@ ParameterInfo::ParameterInfo (BasePlugin& owner, Parameter& p, bool midiSectionE
     addAndMakeVisible (expandButton);
 
     nameLabel.setVisible (true);
+    controllerLabel.setVisible (true);
     valueLabel.setVisible (plugin.getParameterManager().hasValueDisplay (parameter));
 
     addParameter (&parameter);
