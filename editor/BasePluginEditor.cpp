@@ -364,11 +364,18 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
         setSize (defaultWidth, defaultHeight);
 
     settingsButton = skin->findComponent<ImgAnim> ("Settings");
-    presetNameDisplay = skin->findComponent ("PresetName");
+    presetNameDisplay = skin->findComponent<PresetNameDisplay> ("PresetName");
     presetPrevious = skin->findComponent<ImgButton> ("PresetPrevious");
     presetNext = skin->findComponent<ImgButton> ("PresetNext");
     presetSave = skin->findComponent<ImgButton> ("PresetSave");
     midiLearnButton = skin->findComponent ("MidiLearnButton");
+
+    if (presetNameDisplay != nullptr)
+    {
+        presetNameDisplay->addListener (static_cast<PresetNameDisplay::Listener*> (this));
+        presetNameDisplay->setFlags (presetNameDisplay->getFlags() | PresetNameDisplay::initFlag
+                                     | PresetNameDisplay::reloadFlag);
+    }
 
     skinLoaded (*skin, id.size, id.theme);
     rootComponent->setVisible (true);
@@ -426,16 +433,16 @@ void BasePluginEditor::parameterValueChanged (Parameter& parameter)
         return;
     }
 
-    if (parameter.getBoolValue())
+    if (parameter.getBoolValue() && presetNameDisplay != nullptr)
     {
         switch (index)
         {
-            case ParameterManager::presetPreviousIndex: presetButtonClicked (presetNameDisplay, presetPreviousCode); break;
-            case ParameterManager::presetNextIndex:     presetButtonClicked (presetNameDisplay, presetNextCode); break;
-            case ParameterManager::presetBrowseIndex:   presetButtonClicked (presetNameDisplay, presetBrowseCode); break;
-            case ParameterManager::presetInitIndex:     presetButtonClicked (presetNameDisplay, presetInitCode); break;
-            case ParameterManager::presetReloadIndex:   presetButtonClicked (presetNameDisplay, presetReloadCode); break;
-            case ParameterManager::presetSaveIndex:     presetButtonClicked (presetNameDisplay, presetSaveCode); break;
+            case ParameterManager::presetPreviousIndex: presetButtonClicked (*presetNameDisplay, presetPreviousCode); break;
+            case ParameterManager::presetNextIndex:     presetButtonClicked (*presetNameDisplay, presetNextCode); break;
+            case ParameterManager::presetBrowseIndex:   presetButtonClicked (*presetNameDisplay, presetBrowseCode); break;
+            case ParameterManager::presetInitIndex:     presetButtonClicked (*presetNameDisplay, presetInitCode); break;
+            case ParameterManager::presetReloadIndex:   presetButtonClicked (*presetNameDisplay, presetReloadCode); break;
+            case ParameterManager::presetSaveIndex:     presetButtonClicked (*presetNameDisplay, presetSaveCode); break;
             default: break;
         }
     }
@@ -457,9 +464,9 @@ juce::String BasePluginEditor::getValueText (Parameter& parameter) { return para
 
 juce::String BasePluginEditor::getValueTextForDisplay (Parameter& parameter) { return parameter.getDisplayText(); }
 
-void BasePluginEditor::presetButtonClicked (juce::Component* display, int code)
+void BasePluginEditor::presetButtonClicked (PresetNameDisplay& display, int code)
 {
-    if (display != presetNameDisplay)
+    if (&display != presetNameDisplay)
         return;
 
     switch (code)
@@ -929,10 +936,11 @@ void BasePluginEditor::mouseDoubleClick (const juce::MouseEvent& event)
     if (bound.parameter == nullptr)
         return;
 
-    // Switches and buttons take double clicks as two clicks.
+    // Switches and buttons take double clicks as two clicks; text displays edit on them.
     auto* c = bound.component;
 
-    if (dynamic_cast<ImgSwitch*> (c) != nullptr || dynamic_cast<ImgButton*> (c) != nullptr)
+    if (dynamic_cast<ImgSwitch*> (c) != nullptr || dynamic_cast<ImgButton*> (c) != nullptr
+        || dynamic_cast<TextDisplay*> (c) != nullptr)
         return;
 
     const bool allowed = bound.guiController != nullptr ? bound.guiController->isResetAllowed()

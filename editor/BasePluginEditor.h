@@ -13,6 +13,7 @@
 #include "skin/look/DefaultLookAndFeel.h"
 #include "skin/widgets/GUIController.h"
 #include "skin/widgets/ParameterController.h"
+#include "skin/widgets/TextDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -51,6 +52,7 @@ class BasePluginEditor : public juce::Component,
                          public Q7R::AlertWindow::Caller,
                          public ParameterInfo::Listener,
                          public juce::Button::Listener,
+                         public PresetNameDisplay::Listener,
                          private PopupMenuEx::Listener
 {
 public:
@@ -195,6 +197,7 @@ public:
     ParameterTooltip* getParameterTooltip() const noexcept { return parameterTooltip.get(); }
     juce::Component* getAboutWindow() const noexcept { return aboutWindow.get(); }
     ImgAnim* getSettingsButton() const noexcept { return settingsButton; }
+    PresetNameDisplay* getPresetNameDisplay() const noexcept { return presetNameDisplay; }
 
     /** Resets a parameter to its value in the loaded preset (nothing for a locked parameter). */
     void resetParameterToPreset (Parameter& parameter);
@@ -218,7 +221,7 @@ public:
     virtual void editorInitialized() {}
     void buttonClicked (juce::Button*) override {}
     /** A preset action from the preset name display (or the internal preset parameters). */
-    virtual void presetButtonClicked (juce::Component* display, int code);
+    void presetButtonClicked (PresetNameDisplay& display, int code) override;
     virtual void updateDisplays (bool /*visible*/) {}
     void timerCallback() override;
     juce::Rectangle<int> getDesktopArea() override;
@@ -284,7 +287,7 @@ private:
     float systemScale = 1.0f, previousSystemScale = 1.0f;
 
     ImgAnim* settingsButton = nullptr;
-    juce::Component* presetNameDisplay = nullptr;
+    PresetNameDisplay* presetNameDisplay = nullptr;
     ImgButton* presetPrevious = nullptr;
     ImgButton* presetNext = nullptr;
     ImgButton* presetSave = nullptr;

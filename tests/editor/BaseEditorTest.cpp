@@ -462,3 +462,26 @@ TEST_F (BaseEditorTest, MenuChoicesReachQualityDefaultStateAndAbout)
     pump (50);
     EXPECT_FALSE (scratch.getParameters().getParameter (ParameterManager::aboutIndex)->getBoolValue());
 }
+
+TEST_F (BaseEditorTest, PresetNameDisplayReloadsAndInitialisesThePreset)
+{
+    ScratchPlugin scratch;
+    auto& editor = scratch.getEditor();
+    scratch.openWindow();
+    auto* display = editor.getPresetNameDisplay();
+    ASSERT_NE (display, nullptr);
+    EXPECT_EQ (display->getFlags() & (PresetNameDisplay::initFlag | PresetNameDisplay::reloadFlag),
+               PresetNameDisplay::initFlag | PresetNameDisplay::reloadFlag);
+
+    auto* shuffle = scratch.getParameters().getParameter (BrixolanParameterIndex::shuffle);
+    const float stored = shuffle->getNormalisedValue();
+    shuffle->setNormalisedValue (stored < 0.5f ? 0.8f : 0.2f, true);
+
+    // "Reload" from the display, then the same through the internal "Preset Reload" parameter.
+    editor.presetButtonClicked (*display, BasePluginEditor::presetReloadCode);
+    EXPECT_NEAR (shuffle->getNormalisedValue(), stored, 1.0e-4f);
+
+    shuffle->setNormalisedValue (stored < 0.5f ? 0.8f : 0.2f, true);
+    scratch.getParameters().setBoolValue (ParameterManager::presetReloadIndex, true);
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs (shuffle->getNormalisedValue() - stored) < 1.0e-4f; }, 1000));
+}
