@@ -67,7 +67,8 @@ void ParameterInfo::ExpandButton::paintButton (juce::Graphics& g, bool highlight
     else
         arrow.addTriangle (c.x - w, c.y - h * 0.5f, c.x + w, c.y - h * 0.5f, c.x, c.y + h * 0.5f);
 
-    g.setColour (textColour (*this).withAlpha (down ? 1.0f : highlighted ? 0.85f : 0.6f));
+    g.setColour (highlighted || down ? getLookAndFeel().findColour (FrameworkColourIds::buttonOutlineOnColourId)
+                                     : textColour (*this));
     g.fillPath (arrow);
 }
 

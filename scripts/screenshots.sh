@@ -114,6 +114,13 @@ at() {
     sleep 0.4
 }
 
+# A click that the toolkit sees as a press and a release (an instant xdotool click can be lost on buttons).
+click() {
+    xdotool mousedown "${1:-1}"
+    sleep 0.15
+    xdotool mouseup "${1:-1}"
+}
+
 shot() {
     local file="$out_dir/app-$1.png"
     sleep "${2:-0.8}"
@@ -126,45 +133,56 @@ shot() {
 gear=(1140 31) gui=(1072 87) theme_item=(938 87) size_item=(938 111)
 theme_choice() { echo "1077 $((87 + 24 * $1))"; }   # 0 Light, 1 Dark
 size_choice() { echo "1079 $((111 + 24 * $1))"; }   # 0 100 %, 1 125 %, 2 150 %, 3 200 %
-alert_ok() { at 628 390; xdotool click 1; sleep 1; }   # "OK" of the keep-or-revert alert, centred
+alert_ok() { sleep 2; at 628 390; click 1; sleep 1; }   # "OK" of the keep-or-revert alert, centred
 
 choose() { # submenu entry, then the choice in it
-    at "${gear[@]}"; xdotool click 1; sleep 0.5
+    at "${gear[@]}"; click 1; sleep 0.5
     at "${gui[@]}"; at "$@"
 }
 
 locate_editor
 shot light-1180
-at "${gear[@]}"; xdotool click 1; at "${gui[@]}"; at "${theme_item[@]}"
+at "${gear[@]}"; click 1; at "${gui[@]}"; at "${theme_item[@]}"
 shot light-1180-settings-menu
-at $(theme_choice 1); xdotool click 1
+at $(theme_choice 1); click 1
 shot dark-1180-size-alert 2
 locate_editor
 alert_ok
 shot dark-1180
 
 # A right click on the master filter's cutoff knob opens its info panel; "Learn" waits for a controller.
-at 461 538; xdotool click 3
+at 461 538; click 3
 shot dark-1180-parameter-info
-at 535 592; xdotool click 1   # "Learn" of the panel, opened to the right of the knob
+at 535 592; click 1   # "Learn" of the panel, opened to the right of the knob
 shot dark-1180-midi-learn
-at 619 592; xdotool click 1   # "OK" takes the place of "Clear"
+at 619 592; click 1   # "OK" takes the place of "Clear"
 sleep 0.5
 
 # The tap edit mode: "Filter" shows the filter-type row and hides the level meters.
-at 75 289; xdotool click 1
+at 75 289; click 1
 shot dark-1180-edit-filter
-at 75 149; xdotool click 1
+at 75 149; click 1
 
-choose "${size_item[@]}"; at $(size_choice 2); xdotool click 1
+# The About window, from the last entry of the settings menu; its "OK" closes it.
+at "${gear[@]}"; click 1; at 1080 167; click 1
+shot dark-1180-about
+at 1013 455; click 1
+
+choose "${size_item[@]}"; at $(size_choice 2); click 1
 sleep 2
 locate_editor
 alert_ok
 shot dark-1770
-choose "${theme_item[@]}"; at $(theme_choice 0); xdotool click 1
+choose "${theme_item[@]}"; at $(theme_choice 0); click 1
 sleep 2
 locate_editor
 alert_ok
 shot light-1770
-at 461 538; xdotool click 3
+at 461 538; click 3
 shot light-1770-parameter-info
+at 300 40; click 1   # an outside click (on the header) closes the panel
+
+# Holding the mouse on a knob shows its value beside it.
+at 461 538; xdotool mousedown 1
+shot light-1770-value-tooltip
+xdotool mouseup 1

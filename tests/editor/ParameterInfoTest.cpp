@@ -161,3 +161,40 @@ TEST_F (ParameterInfoTest, CollapsedSectionIsRememberedForTheNextPanel)
     auto& next = open (Index::shuffle);
     EXPECT_FALSE (next.getMidiSectionExpanded());
 }
+
+TEST_F (ParameterInfoTest, RightClickOpensThePanelAgainAfterALearn)
+{
+    auto* knob = findNamed (*editor.getRootComponent(), "MasterFilterCutoff");
+    ASSERT_NE (knob, nullptr);
+    const auto rightClick = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        editor.mouseDown (mouseEventOn (*knob, rightClick));
+        auto* info = editor.getParameterInfo();
+        ASSERT_NE (info, nullptr) << round;
+        EXPECT_TRUE (editor.isShown (*info)) << round;
+        pump (50);
+        ASSERT_TRUE (editor.isShown (*info)) << round;
+        press (*info, "Learn");
+        press (*info, "OK");
+        pump (50);
+        EXPECT_EQ (editor.getParameterInfo(), nullptr) << round;
+    }
+
+    // After other skins were installed, the new skin's knob opens it too.
+    for (auto id : {SkinId{".", "1770"}, SkinId{"Dark", "1770"}})
+    {
+        editor.setSkin (id, false, true, false);
+        ASSERT_TRUE (scratch.waitForSkin());
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getSizeAlert() != nullptr; }));
+        editor.getSizeAlert()->pressButton (Q7R::AlertWindow::okId);
+    }
+
+    knob = findNamed (*editor.getRootComponent(), "MasterFilterCutoff");
+    ASSERT_NE (knob, nullptr);
+    editor.mouseDown (mouseEventOn (*knob, rightClick));
+    ASSERT_NE (editor.getParameterInfo(), nullptr);
+    pump (50);
+    EXPECT_TRUE (editor.isShown (*editor.getParameterInfo()));
+}
