@@ -186,6 +186,12 @@ void BasePluginEditor::SkinLoader::finish()
     skin.reset();
     busy = 0;
     loaded = 0;
+
+    if (editor.reloadPending)
+    {
+        editor.reloadPending = false;
+        editor.triggerAsyncUpdate();
+    }
 }
 
 //==============================================================================
@@ -296,7 +302,7 @@ void BasePluginEditor::reloadSkin (bool async)
     // A load already under way finishes first; the newest request follows it.
     if (skinLoader.isTimerRunning() || skinLoader.busy.load() != 0)
     {
-        triggerAsyncUpdate();
+        reloadPending = true;
         return;
     }
 

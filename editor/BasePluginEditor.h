@@ -297,7 +297,7 @@ private:
     juce::Array<SkinId> skins;
     mutable std::mutex currentSkinLock;
     SkinId defaultSkin, currentSkin, requestedSkin, previousSkin;
-    bool showSizeAlertAfterLoad = false, restoring = false, initialised = false;
+    bool showSizeAlertAfterLoad = false, restoring = false, initialised = false, reloadPending = false;
     SkinSizeChangedAlertAsync sizeChangedNotifier{*this};
     SkinLoader skinLoader{*this};
     std::unique_ptr<Panel> rootComponent;
