@@ -202,7 +202,7 @@ void ParameterInfo::layout()
     setConfirming (isConfirming());
 
     secondSeparatorY = y + spacing;
-    expandButton.setBounds (panelWidth / 2 - 12, secondSeparatorY + 10, 24, 14);
+    expandButton.setBounds (panelWidth / 2 - 16, secondSeparatorY + 8, 32, 18);
     setSize (panelWidth, expandButton.getBottom() + 4);
     repaint();
 }
