@@ -1,5 +1,6 @@
 #include "plugin/BasePlugin.h"
 
+#include "editor/BasePluginEditor.h"
 #include "engine/BasePluginCore.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
@@ -30,6 +31,8 @@ BasePlugin::BasePlugin (ParameterManager* managerToOwn)
 
 BasePlugin::~BasePlugin()
 {
+    deleteEditor();
+
     if (listening)
         parameterManager->removeListenerFromAll (this);
 }
@@ -285,3 +288,57 @@ void BasePlugin::presetLoadFinished (int presetParameterSet)
     }
 }
 
+
+//==============================================================================
+std::unique_ptr<BasePluginEditor> BasePlugin::createEditorComponent() { return nullptr; }
+
+BasePluginEditor* BasePlugin::getEditor()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (editor != nullptr || shuttingDown)
+        return editor.get();
+
+    editor = createEditorComponent();
+
+    if (editor == nullptr)
+        return nullptr;
+
+    editor->onHostDisplayUpdate = [this] {
+        if (processor != nullptr)
+            processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails()
+                                              .withLatencyChanged (true)
+                                              .withParameterInfoChanged (true)
+                                              .withProgramChanged (true));
+    };
+
+    editor->initialise();
+
+    if (pendingEditorState != nullptr)
+    {
+        const auto state = std::move (pendingEditorState);
+        editor->restoreEditorState (*state);
+    }
+
+    editor->repaint();
+    editor->startTimer (25);
+    return editor.get();
+}
+
+void BasePlugin::deleteEditor() { editor.reset(); }
+
+std::unique_ptr<juce::XmlElement> BasePlugin::createEditorState (bool forDefaultFile)
+{
+    if (editor != nullptr)
+        return editor->createEditorState (forDefaultFile);
+
+    return pendingEditorState != nullptr ? std::make_unique<juce::XmlElement> (*pendingEditorState) : nullptr;
+}
+
+void BasePlugin::loadEditorState (const juce::XmlElement& editorState)
+{
+    if (editor != nullptr)
+        editor->restoreEditorState (editorState);
+    else
+        pendingEditorState = std::make_unique<juce::XmlElement> (editorState);
+}

@@ -22,6 +22,7 @@
 #include <vector>
 
 class BasePluginCore;
+class BasePluginEditor;
 class EnumParameter;
 class ParameterManager;
 class PluginAudioProcessor;
@@ -191,6 +192,15 @@ public:
     EnumParameter* getRealtimeQualityParameter() const noexcept { return realtimeQualityParameter; }
     EnumParameter* getOfflineQualityParameter() const noexcept { return offlineQualityParameter; }
 
+    //==============================================================================
+    // Editor
+    /** The editor component, created on the first request (message thread) and kept until the plug-in goes;
+        null for a product without one. A plug-in used without a window never builds a GUI. */
+    BasePluginEditor* getEditor();
+    BasePluginEditor* findEditor() const noexcept { return editor.get(); }
+    /** Deletes the editor (before the rest of the plug-in goes). */
+    void deleteEditor();
+
     void setShuttingDown() noexcept { shuttingDown = true; }
     bool isShuttingDown() const noexcept { return shuttingDown; }
 
@@ -198,9 +208,13 @@ protected:
     // Hooks for the product and the editor's part of the state document.
     virtual void factoryDefaultStateLoaded() {}
     virtual void userDefaultStateLoaded() {}
-    virtual std::unique_ptr<juce::XmlElement> createEditorState (bool /*forDefaultFile*/) { return nullptr; }
-    virtual juce::String getEditorStateTagName() const { return {}; }
-    virtual void loadEditorState (const juce::XmlElement& /*editorState*/) {}
+    /** The editor's element of the state: from the editor, or the element last loaded while there was none. */
+    virtual std::unique_ptr<juce::XmlElement> createEditorState (bool forDefaultFile);
+    virtual juce::String getEditorStateTagName() const { return "Editor"; }
+    /** Hands the element to the editor, or keeps it for the editor to come. */
+    virtual void loadEditorState (const juce::XmlElement& editorState);
+    /** Creates the product's editor; none by default. */
+    virtual std::unique_ptr<BasePluginEditor> createEditorComponent();
 
     void addPresetParameterSet (int id, IndexRanges ranges, const juce::String& name);
     void registerHostParameters();
@@ -254,6 +268,10 @@ private:
     MidiControlMap midiControlMap{*parameterManager};
     std::atomic<int> stateRequests{0};
     std::atomic<int> stateRestores{0};
+
+    // Declared last: the editor listens to the parameters and goes first.
+    std::unique_ptr<juce::XmlElement> pendingEditorState;
+    std::unique_ptr<BasePluginEditor> editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePlugin)
 };

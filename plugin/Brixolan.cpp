@@ -1,5 +1,6 @@
 #include "plugin/Brixolan.h"
 
+#include "editor/BrixolanEditor.h"
 #include "engine/BrixolanCore.h"
 #include "parameters/BrixolanParameterManager.h"
 
@@ -42,6 +43,8 @@ Brixolan::Brixolan (ParameterManager* managerToOwn)
 }
 
 Brixolan::~Brixolan() = default;
+
+std::unique_ptr<BasePluginEditor> Brixolan::createEditorComponent() { return std::make_unique<BrixolanEditor> (*this); }
 
 void Brixolan::parameterChanged (Parameter& parameter)
 {

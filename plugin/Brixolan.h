@@ -36,6 +36,7 @@ public:
     bool wantsHostTempo() const override { return true; }
     void hostTempoChanged (double newTempo, double oldTempo) override;
     int getPresetParameterCount() const override { return 172; }
+    std::unique_ptr<BasePluginEditor> createEditorComponent() override;
 
     /** Recomputes the grid step from "Delay Time", sync, note value, scale and the host tempo, and hands it to
         the core. */

@@ -1,5 +1,6 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "editor/BasePluginEditor.h"
 #include "engine/BasePluginCore.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
@@ -181,6 +182,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
         plugin->saveStateDump();
 
     plugin->setShuttingDown();
+    plugin->deleteEditor();
     plugin.reset();
 }
 
@@ -252,7 +254,10 @@ void PluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
 
 juce::AudioProcessorEditor* PluginAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    // Every window adopts the plug-in's one editor; closing the window leaves the editor to the plug-in.
+    auto* editor = plugin->getEditor();
+    jassert (editor != nullptr);
+    return editor != nullptr ? new AudioProcessorEditorWrapper (*this, *editor) : nullptr;
 }
 
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)

@@ -14,7 +14,7 @@ packages=(
     fonts-dejavu-core
     clang libclang-rt-14-dev
     openssl
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick xdotool bc
 )
 
 missing=()

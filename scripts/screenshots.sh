@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Takes screenshots of every gallery scene (alerts, name windows, menus, panels, widgets) in the Light and
-# the Dark theme, running the gallery under a virtual X server.
+# the Dark theme, running the gallery under a virtual X server; then opens the Standalone app and drives it
+# as a person would (settings menu, theme and size, right click on a knob and MIDI learn, tap edit mode).
 #   scripts/screenshots.sh OUTDIR [SCALE]
-# Writes OUTDIR/<theme>-<scene>.png. Installs what is missing and builds the gallery first.
+# Writes OUTDIR/<theme>-<scene>.png and OUTDIR/app-<step>.png. Installs what is missing and builds the
+# gallery and the Standalone app first. The app reads its skins from the machine-wide data folder, so the
+# built skins are copied there (as installation does).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ $# -lt 1 ]; then
@@ -16,8 +19,10 @@ mkdir -p "$out_dir"
 
 bash "$ROOT_DIR/scripts/install-deps.sh"
 cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
-cmake --build "$BUILD_DIR" --target brixolan-gallery -j"$(jobs)"
+cmake --build "$BUILD_DIR" --target brixolan-gallery Brixolan_Standalone -j"$(jobs)"
 gallery="$BUILD_DIR/tools/gallery/brixolan-gallery"
+app="$BUILD_DIR/Brixolan_artefacts/$BUILD_TYPE/Standalone/Brixolan"
+app_data_dir="$(grep -E '^BRIXOLAN_INSTALL_APP_DATA_DIR:' "$BUILD_DIR/CMakeCache.txt" | cut -d= -f2-)"
 
 # A display number that no X server uses yet.
 display=99
@@ -25,12 +30,16 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
     display=$((display + 1))
 done
 
-Xvfb ":$display" -screen 0 1000x700x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 2600x1700x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 gallery_pid=""
+app_pid=""
+app_home=""
 
 cleanup() {
     if [ -n "$gallery_pid" ]; then kill "$gallery_pid" 2>/dev/null || true; fi
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    if [ -n "$app_home" ]; then rm -rf "$app_home"; fi
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
 }
@@ -58,3 +67,122 @@ for theme in Light Dark; do
         echo "$file"
     done
 done
+
+#==============================================================================
+# The Standalone app, driven with the mouse.
+mkdir -p "$app_data_dir/Skins"
+cp -r "$BUILD_DIR/packages/Skins/." "$app_data_dir/Skins/"
+
+# A fresh home: no remembered window, audio set-up or plug-in state.
+app_home="$(mktemp -d)"
+HOME="$app_home" "$app" >/dev/null 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window="$(xdotool search --onlyvisible --name '^Brixolan$' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+
+if [ -z "$window" ]; then
+    echo "error: the Standalone window did not appear" >&2
+    exit 1
+fi
+
+xdotool windowmove "$window" 0 0
+sleep 2
+
+# The editor fills the bottom of the window (its title and message bars are above it): its origin and its
+# GUI scale against the 1180-pixel reference skin (644 pixels high).
+editor_x=0 editor_y=0 scale=1
+locate_editor() {
+    local x y w h
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    x=$X y=$Y w=$WIDTH h=$HEIGHT
+    editor_x=$((x + 1))
+    scale=$(echo "($w - 2) / 1180" | bc -l)
+    editor_y=$(printf '%.0f' "$(echo "$y + $h - 1 - 644 * $scale" | bc -l)")
+}
+
+# Moves to a point given in reference skin pixels.
+at() {
+    local px py
+    px=$(printf '%.0f' "$(echo "$editor_x + $1 * $scale" | bc -l)")
+    py=$(printf '%.0f' "$(echo "$editor_y + $2 * $scale" | bc -l)")
+    xdotool mousemove "$px" "$py"
+    sleep 0.4
+}
+
+# A click that the toolkit sees as a press and a release (an instant xdotool click can be lost on buttons).
+click() {
+    xdotool mousedown "${1:-1}"
+    sleep 0.15
+    xdotool mouseup "${1:-1}"
+}
+
+shot() {
+    local file="$out_dir/app-$1.png"
+    sleep "${2:-0.8}"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -display "$DISPLAY" -window root -crop "$((WIDTH + 40))x$((HEIGHT + 40))+0+0" +repage "$file"
+    echo "$file"
+}
+
+# Settings menu entries, relative to the editor at the reference size; submenus open to the left.
+gear=(1140 31) gui=(1072 87) theme_item=(938 87) size_item=(938 111)
+theme_choice() { echo "1077 $((87 + 24 * $1))"; }   # 0 Light, 1 Dark
+size_choice() { echo "1079 $((111 + 24 * $1))"; }   # 0 100 %, 1 125 %, 2 150 %, 3 200 %
+alert_ok() { sleep 2; at 628 390; click 1; sleep 1; }   # "OK" of the keep-or-revert alert, centred
+
+choose() { # submenu entry, then the choice in it
+    at "${gear[@]}"; click 1; sleep 0.5
+    at "${gui[@]}"; at "$@"
+}
+
+locate_editor
+shot light-1180
+at "${gear[@]}"; click 1; at "${gui[@]}"; at "${theme_item[@]}"
+shot light-1180-settings-menu
+at $(theme_choice 1); click 1
+shot dark-1180-size-alert 2
+locate_editor
+alert_ok
+shot dark-1180
+
+# A right click on the master filter's cutoff knob opens its info panel; "Learn" waits for a controller.
+at 461 538; click 3
+shot dark-1180-parameter-info
+at 535 592; click 1   # "Learn" of the panel, opened to the right of the knob
+shot dark-1180-midi-learn
+at 619 592; click 1   # "OK" takes the place of "Clear"
+sleep 0.5
+
+# The tap edit mode: "Filter" shows the filter-type row and hides the level meters.
+at 75 289; click 1
+shot dark-1180-edit-filter
+at 75 149; click 1
+
+# The About window, from the last entry of the settings menu; its "OK" closes it.
+at "${gear[@]}"; click 1; at 1080 167; click 1
+shot dark-1180-about
+at 1013 455; click 1
+
+choose "${size_item[@]}"; at $(size_choice 2); click 1
+sleep 2
+locate_editor
+alert_ok
+shot dark-1770
+choose "${theme_item[@]}"; at $(theme_choice 0); click 1
+sleep 2
+locate_editor
+alert_ok
+shot light-1770
+at 461 538; click 3
+shot light-1770-parameter-info
+at 300 40; click 1   # an outside click (on the header) closes the panel
+
+# Holding the mouse on a knob shows its value beside it.
+at 461 538; xdotool mousedown 1
+shot light-1770-value-tooltip
+xdotool mouseup 1

@@ -154,8 +154,8 @@ TEST_F (StatePlugin, FreshInstanceStartsFromTheFactoryDefault)
     EXPECT_TRUE (current->getAuthor().isNotEmpty());
     EXPECT_EQ (current->getValueEntries().size(), 172u);
 
-    // The instance writes the factory document back as it was (without an editor it has no "Editor" part).
-    factory->deleteAllChildElementsWithTagName ("Editor");
+    // The instance writes the factory document back as it was; without an editor yet, the "Editor" part is kept
+    // as it came, for the editor to come.
     EXPECT_TRUE (plugin->createState (false)->isEquivalentTo (factory.get(), false))
         << plugin->createState (false)->toString();
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "editor/BasePluginEditor.h"
+
+class MarbleWaveEffect;
+
+/** The editor of the effect family: the skin's left and right output meters, fed from the core every 25 ms
+    while audio runs and falling back to zero when it stops.
+*/
+class MarbleWaveEffectEditor : public BasePluginEditor
+{
+public:
+    /** Per editor tick without audio, a meter above this falls by decayFactor; at or below it, it drops to 0. */
+    static constexpr float decayFactor = 0.675f;
+    static constexpr float decayFloor = 0.01f;
+
+    explicit MarbleWaveEffectEditor (MarbleWaveEffect& effectPlugin);
+    ~MarbleWaveEffectEditor() override;
+
+    int getReferenceWidth() const override { return 1180; }
+    void skinLoaded (PackageSkin& skin, const juce::String& size, const juce::String& themeName) override;
+    void updateDisplays (bool visible) override;
+
+    float getLevelLeft() const noexcept { return levelLeft; }
+    float getLevelRight() const noexcept { return levelRight; }
+    int getSkinHeight() const noexcept { return skinHeight; }
+
+    /** One step of a meter's fall while no audio runs. */
+    static float decay (float level) noexcept { return level > decayFloor ? level * decayFactor : 0.0f; }
+
+protected:
+    /** Whether audio runs: the plug-in was prepared and has a core. */
+    bool isProcessing() const;
+
+    MarbleWaveEffect& effect;
+
+private:
+    int skinHeight = 0;
+    float levelLeft = 0.0f, levelRight = 0.0f;
+    ImgAnim* leftMeter = nullptr;
+    ImgAnim* rightMeter = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarbleWaveEffectEditor)
+};
