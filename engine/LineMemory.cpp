@@ -137,6 +137,22 @@ bool LineMemory::canCommitWhileInUse() noexcept
 #endif
 }
 
+#if JUCE_LINUX
+namespace
+{
+/** Reads one float of every page. The audio thread may be writing those pages at the same time: the value read
+    is thrown away, so the race is harmless and the thread sanitizer is told not to watch these reads. */
+__attribute__ ((noinline, no_sanitize ("thread"))) void touchPages (const char* start, size_t length, size_t pageSize)
+{
+    for (size_t page = 0; page < length; page += pageSize)
+    {
+        const float value = *reinterpret_cast<const volatile float*> (start + page);
+        juce::ignoreUnused (value);
+    }
+}
+} // namespace
+#endif
+
 bool LineMemory::commit (size_t offset, size_t length) noexcept
 {
     if (offset >= bytes)
@@ -154,12 +170,7 @@ bool LineMemory::commit (size_t offset, size_t length) noexcept
 
         // Some virtual machines map a page for user code only when user code first touches it, which the
         // system's commit does not do; a read does it without disturbing what another thread writes.
-        for (size_t page = 0; page < length; page += pageSize)
-        {
-            const float value = *reinterpret_cast<const volatile float*> (start + page);
-            juce::ignoreUnused (value);
-        }
-
+        touchPages (start, length, pageSize);
         return true;
     }
 #endif
