@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "browser/ContentBrowser.h"
+#include "plugin/BasePlugin.h"
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
 

@@ -15,7 +15,7 @@ juce::Colour accent (const GlobalGuiTheme& t) { return t.getColour (4); }
 juce::Colour accentText (const GlobalGuiTheme&) { return juce::Colours::white; }
 juce::Colour hover (const GlobalGuiTheme& t) { return t.getColour (t.isDark() ? 17 : 23); }
 juce::Colour offFill (const GlobalGuiTheme& t) { return t.getColour (t.isDark() ? 17 : 21); }
-juce::Colour icon (const GlobalGuiTheme& t) { return t.getColour (t.isDark() ? 21 : 15); }
+juce::Colour icon (const GlobalGuiTheme& t) { return t.isDark() ? t.getColour (19).withAlpha (0.75f) : t.getColour (15); }
 } // namespace BrowserColours
 
 //==============================================================================

@@ -543,6 +543,10 @@ void ContentBrowser::saveNow (const juce::String& name)
 
 void ContentBrowser::alertClosed (Q7R::AlertWindow* window, int result)
 {
+    // Whatever window closed, the keys go back to the list.
+    if (results.isShowing())
+        results.grabKeyboardFocus();
+
     if (window == saveDialog.get())
     {
         const auto closed = std::move (saveDialog);

@@ -308,9 +308,11 @@ void ItemInfo::setEditMode (int mode)
         const auto area = section->getBounds().getUnion (body->getBounds());
         const auto view = viewport.getViewArea();
 
-        if (area.getBottom() > view.getBottom() || area.getY() < view.getY())
-            viewport.setViewPosition (0, area.getBottom() > view.getBottom() ? area.getBottom() - view.getHeight()
-                                                                              : area.getY());
+        // A section taller than the view shows from its header, which holds the confirm and cancel buttons.
+        if (area.getHeight() > view.getHeight() || area.getY() < view.getY())
+            viewport.setViewPosition (0, area.getY());
+        else if (area.getBottom() > view.getBottom())
+            viewport.setViewPosition (0, area.getBottom() - view.getHeight());
     }
 
     if (mode == authorEdit && author.isShowing())

@@ -445,11 +445,16 @@ void ResultsList::layoutRows()
 {
     const auto visibleHeight = juce::jmax (0, viewport.getHeight() - scrollBarThickness);
     const auto visibleWidth = juce::jmax (1, viewport.getWidth());
+    const auto oldRows = rowsPerColumn, oldWidth = columnWidth;
     rowsPerColumn = juce::jmax (1, visibleHeight / rowHeight);
     columnWidth = visibleWidth / juce::jmax (1, visibleWidth / minimumColumnWidth);
     const auto columns = (getItems().size() + rowsPerColumn - 1) / rowsPerColumn;
     container.setSize (juce::jmax (visibleWidth, columns * columnWidth), rowsPerColumn * rowHeight);
     container.repaint();
+
+    // The columns moved: the current item stays in view.
+    if (oldRows != rowsPerColumn || oldWidth != columnWidth)
+        scrollToItem (currentItem);
 }
 
 void ResultsList::scrollToItem (const ContentItem* item)
@@ -623,6 +628,10 @@ void ResultsList::alertClosed (Q7R::AlertWindow* window, int result)
         auto* item = itemUnderRename;
         itemUnderRename = nullptr;
 
+        // The keys go back to the list, whatever the window's answer.
+        if (isShowing())
+            grabKeyboardFocus();
+
         if (result != Q7R::AlertWindow::okId || item == nullptr || !getItems().contains (item))
             return;
 
@@ -672,7 +681,9 @@ void ResultsList::alertClosed (Q7R::AlertWindow* window, int result)
         }
 
         showAllItems();
-        grabKeyboardFocus();
+
+        if (isShowing())
+            grabKeyboardFocus();
     }
 }
 

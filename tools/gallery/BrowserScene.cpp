@@ -1,6 +1,7 @@
 #include "BrowserScene.h"
 
-#include "skin/ScaledGUI.h"
+#include "parameters/ParameterManager.h"
+#include "plugin/BasePlugin.h"
 
 namespace
 {
@@ -58,6 +59,9 @@ BrowserScene::BrowserScene (juce::Component& hostComponent)
 
 BrowserScene::~BrowserScene()
 {
+    host.removeChildComponent (&saveButton);
+    host.removeChildComponent (&presetName);
+    host.removeChildComponent (browser.get());
     browser.reset();
     processor.reset();
     roots.reset();
@@ -96,9 +100,37 @@ void BrowserScene::writeLibrary()
         .replaceWithText ("<Filter name=\"User\"><group name=\"My Sounds\" tags=\"Warm|Swell\" all=\"0\"/></Filter>");
 }
 
-void BrowserScene::show()
+void BrowserScene::show (bool inPlace)
 {
-    const auto area = host.getLocalBounds().reduced (10);
-    browser->setSize (area.getWidth(), area.getHeight());
-    browser->showBrowser (true, &host);
+    if (!inPlace)
+    {
+        const auto area = host.getLocalBounds().reduced (10);
+        browser->setSize (area.getWidth(), area.getHeight());
+        browser->showBrowser (true, &host);
+        return;
+    }
+
+    const auto nameOfPreset = [this]
+    {
+        auto& parameters = getPlugin().getParameterManager();
+        return parameters.getText (parameters.getIndexOf ("Preset Name"));
+    };
+
+    saveButton.onClick = [this, nameOfPreset] { browser->savePreset (nameOfPreset()); };
+    presetName.setText (nameOfPreset(), juce::dontSendNotification);
+    browser->onChange = [this, nameOfPreset] (ContentBrowser&)
+    {
+        presetName.setText (nameOfPreset(), juce::dontSendNotification);
+
+        if (onStatus)
+            onStatus ("Preset: " + nameOfPreset());
+    };
+    host.addAndMakeVisible (saveButton);
+    host.addAndMakeVisible (presetName);
+    host.addAndMakeVisible (*browser);
+    saveButton.setBounds (10, 8, 130, 26);
+    presetName.setBounds (260, 8, 360, 26);
+    browser->setBounds (host.getLocalBounds().withTrimmedTop (42));
+    browser->setCloseButtonShown (false);
+    browser->showBrowser (false, &host);
 }

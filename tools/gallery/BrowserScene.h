@@ -3,6 +3,7 @@
 #include "browser/ContentBrowser.h"
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "presets/Preset.h"
 
 #include <memory>
 
@@ -18,7 +19,9 @@ public:
 
     ContentBrowser& getBrowser() noexcept { return *browser; }
     BasePlugin& getPlugin() noexcept { return processor->getPlugin(); }
-    void show();
+    /** As a front window over the host, or in place below a strip with the preset's name and a save button, as
+        the effect editor shows it below the skin. */
+    void show (bool inPlace);
 
     std::function<void (const juce::String& status)> onStatus;
 
@@ -31,6 +34,8 @@ private:
     std::unique_ptr<PluginAudioProcessor> processor;
     std::unique_ptr<ContentBrowser> browser;
     Preset captured;
+    juce::TextButton saveButton{"Save preset..."};
+    juce::Label presetName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserScene)
 };

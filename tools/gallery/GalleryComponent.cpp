@@ -21,10 +21,10 @@ const char* const sceneNames[] = {"message",
                                   "frame",
                                   "widgets",
                                   "skin",
-
                                   "browser",
                                   "browser-tags",
-                                  "browser-save"};
+                                  "browser-save",
+                                  "browser-inline"};
 
 const char* const sceneLabels[] = {"Message",
                                    "Confirm",
@@ -39,10 +39,10 @@ const char* const sceneLabels[] = {"Message",
                                    "Frame",
                                    "Widgets",
                                    "Test skin",
-
                                    "Preset browser",
                                    "Browser tag edit",
-                                   "Browser overwrite"};
+                                   "Browser overwrite",
+                                   "Browser in place"};
 
 enum MenuIds
 {
@@ -328,7 +328,7 @@ void GalleryComponent::resized()
     for (auto* button : sceneButtons)
     {
         button->setBounds (20, y, 160, 26);
-        y += 31;
+        y += 29;
     }
 
     themeButton.setBounds (getWidth() - 160, 8, 140, 28);
@@ -575,7 +575,7 @@ void GalleryComponent::openBrowserScene (const juce::String& name)
         browserScene->onStatus = [this] (const juce::String& text) { setStatus (text); };
     }
 
-    browserScene->show();
+    browserScene->show (name == "browser-inline");
     auto& browser = browserScene->getBrowser();
     auto& results = browser.getResults();
 
@@ -588,7 +588,7 @@ void GalleryComponent::openBrowserScene (const juce::String& name)
         return nullptr;
     };
 
-    if (name == "browser")
+    if (name == "browser" || name == "browser-inline")
     {
         results.select (find ("Warm Tape Echo"), true, true);
     }

@@ -33,7 +33,7 @@ public:
 
     /** Opens one of the gallery's scenes by name ("message", "confirm", "choice", "countdown", "name",
         "name-error", "name-filter", "menu", "submenu", "panel", "frame", "widgets", "skin", "browser",
-        "browser-tags", "browser-save"). False for an unknown name. */
+        "browser-tags", "browser-save", "browser-inline"). False for an unknown name. */
     bool openScene (const juce::String& name);
     static juce::StringArray getSceneNames();
 
