@@ -718,13 +718,11 @@ juce::ValueTree ContentBrowser::createState() const
     tree.setProperty ("name", browserName, nullptr);
     tree.setProperty ("leftPane", leftPaneWidth, nullptr);
     tree.setProperty ("rightPane", rightPaneWidth, nullptr);
-    auto& panel = const_cast<ContentPanel&> (leftPane);
-    auto& info = const_cast<ItemInfo&> (itemInfo);
-    tree.setProperty ("sourcesExpanded", panel.getSourcesHeader().isExpanded(), nullptr);
-    tree.setProperty ("filtersExpanded", panel.getFilterHeader().isExpanded(), nullptr);
-    tree.setProperty ("tagsExpanded", info.getTagsHeader().isExpanded(), nullptr);
-    tree.setProperty ("authorExpanded", info.getAuthorHeader().isExpanded(), nullptr);
-    tree.setProperty ("descExpanded", info.getDescriptionHeader().isExpanded(), nullptr);
+    tree.setProperty ("sourcesExpanded", leftPane.getSourcesHeader().isExpanded(), nullptr);
+    tree.setProperty ("filtersExpanded", leftPane.getFilterHeader().isExpanded(), nullptr);
+    tree.setProperty ("tagsExpanded", itemInfo.getTagsHeader().isExpanded(), nullptr);
+    tree.setProperty ("authorExpanded", itemInfo.getAuthorHeader().isExpanded(), nullptr);
+    tree.setProperty ("descExpanded", itemInfo.getDescriptionHeader().isExpanded(), nullptr);
 
     if (search.getText().isNotEmpty())
         tree.setProperty ("search", search.getText(), nullptr);

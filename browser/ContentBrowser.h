@@ -65,6 +65,8 @@ public:
 
         PaneBlockHeader& getSourcesHeader() noexcept { return sourcesHeader; }
         ActivityHeader& getFilterHeader() noexcept { return filterHeader; }
+        const PaneBlockHeader& getSourcesHeader() const noexcept { return sourcesHeader; }
+        const ActivityHeader& getFilterHeader() const noexcept { return filterHeader; }
         void resized() override;
         void layoutContent();
 

@@ -167,7 +167,6 @@ public:
     /** The design to show; every group is rebuilt. */
     void setDesign (const FilterDesign& design);
     const FilterDesign& getDesign() const noexcept { return design; }
-    FilterDesign& getDesign() noexcept { return design; }
     void setPackageDesign (const FilterDesign& packageDesign);
     const FilterDesign& getPackageDesign() const noexcept { return packageDesign; }
     bool isPackageGroup (const juce::String& groupName) const;

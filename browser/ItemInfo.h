@@ -78,6 +78,9 @@ public:
 
     juce::String getNameText() const { return nameLabel.getText(); }
     juce::String getMoreText() const { return moreLabel.getText(); }
+    const Header& getTagsHeader() const noexcept { return tagsHeader; }
+    const Header& getAuthorHeader() const noexcept { return authorHeader; }
+    const Header& getDescriptionHeader() const noexcept { return descHeader; }
     Header& getTagsHeader() noexcept { return tagsHeader; }
     Header& getAuthorHeader() noexcept { return authorHeader; }
     Header& getDescriptionHeader() noexcept { return descHeader; }

@@ -147,9 +147,6 @@ void SourcesManager::showMenu (Item& item)
     menu = std::make_unique<PopupMenuEx>();
     menu->addItem (reloadId, "Reload");
 
-    if (canRemoveSource && canRemoveSource (*menuSource))
-        menu->addItem (removeId, "Remove");
-
     menu->addListener (this);
     menu->showAt (item);
 }
@@ -170,10 +167,6 @@ void SourcesManager::itemChosen (PopupMenuEx&, int id, const juce::String&)
 
         if (onSourcesChanged)
             onSourcesChanged();
-    }
-    else if (id == removeId && onRemoveRequested)
-    {
-        onRemoveRequested (*source);
     }
 
     for (auto* item : items)

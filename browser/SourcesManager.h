@@ -5,14 +5,13 @@
 #include "presets/ContentSource.h"
 
 /** The list of content sources in the browser's left pane: one row per source with a toggle that includes it in
-    the search or leaves it out. It asks the sources for the browser's query and keeps which of them are on in
+    the search or leaves it out, and a menu to reload it (the product's sources cannot be removed). It asks the sources for the browser's query and keeps which of them are on in
     the browser's state, together with each source's pinned marks. */
 class SourcesManager : public juce::Component, public PopupMenuEx::Listener, private juce::AsyncUpdater
 {
 public:
     static constexpr int rowHeight = 20;
     static constexpr int reloadId = 1;
-    static constexpr int removeId = 2;
 
     /** One row: the source's active toggle and its name. */
     class Item : public juce::Button, private GlobalGuiTheme::Listener
@@ -67,9 +66,6 @@ public:
 
     /** A source was switched on or off, reloaded, or changed by itself. */
     std::function<void()> onSourcesChanged;
-    /** Whether the source may be removed; the product's sources never are. */
-    std::function<bool (ContentSource&)> canRemoveSource;
-    std::function<void (ContentSource&)> onRemoveRequested;
 
     void resized() override;
 
