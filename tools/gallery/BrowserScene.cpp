@@ -3,6 +3,10 @@
 #include "parameters/ParameterManager.h"
 #include "plugin/BasePlugin.h"
 
+#if JUCE_LINUX
+    #include <unistd.h>
+#endif
+
 namespace
 {
 struct SamplePreset
@@ -26,13 +30,43 @@ const SamplePreset samplePresets[] = {
     {"Snare Flam", "Short", "Theo", "", "0"},
     {"Stereo Scatter", "Wide|Moving|Rhythmic", "Ines", "", "60"},
 };
+juce::File scratchFolderOf (int processId)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory)
+        .getChildFile ("brixolan-gallery-" + juce::String (processId));
+}
+
+int currentProcessId()
+{
+#if JUCE_LINUX
+    return (int)::getpid();
+#else
+    return juce::Random::getSystemRandom().nextInt (1 << 30);
+#endif
+}
+
+/** Whether the process that made a scratch folder has ended; only known where processes show in /proc. */
+bool ownerHasEnded (const juce::File& folder)
+{
+#if JUCE_LINUX
+    return !juce::File ("/proc/" + folder.getFileName().fromLastOccurrenceOf ("-", false, false)).isDirectory();
+#else
+    juce::ignoreUnused (folder);
+    return false;
+#endif
+}
 } // namespace
 
 BrowserScene::BrowserScene (juce::Component& hostComponent)
     : host (hostComponent)
-    , base (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getChildFile ("brixolan-gallery-" + juce::Uuid().toDashedString()))
+    , base (scratchFolderOf (currentProcessId()))
 {
+    // A gallery ended by a signal (as the screenshot script ends it) leaves its library behind: the libraries of
+    // galleries that are no longer running go now.
+    for (auto& folder : base.getParentDirectory().findChildFiles (juce::File::findDirectories, false, "brixolan-gallery-*"))
+        if (ownerHasEnded (folder))
+            folder.deleteRecursively();
+
     base.createDirectory();
     roots = std::make_unique<ScopedDataFolderRoots> (base);
     writeLibrary();
