@@ -148,6 +148,19 @@ public:
     /** The source of that name, or null. */
     ContentSource* getContentSource (const juce::String& name) const;
 
+    // Preset browsers: browser 0 ("Presets") shows the factory package and the user's folder.
+    virtual int getNumBrowsers() const { return getPresetParameterCount() > 0 ? 1 : 0; }
+    /** The browser's name, which also names its state; empty for an unknown index. */
+    virtual juce::String getBrowserName (int browserIndex) const;
+    /** The index of the browser of that name, or -1. */
+    int getBrowserIndex (const juce::String& browserName) const;
+    /** The read-only source the browser is built around (its package carries the filter design), or null. */
+    virtual ContentSource* getBrowserMainSource (int browserIndex) const;
+    /** The source the browser saves into and imports into, or null. */
+    virtual ContentSource* getBrowserUserSource (int browserIndex) const;
+    /** Where the browser keeps the user's filter design. */
+    virtual juce::File getBrowserFilterFolder (int browserIndex) const;
+
     MidiControlMap& getMidiControlMap() noexcept { return midiControlMap; }
 
     //==============================================================================

@@ -39,6 +39,35 @@ ContentSource* BasePlugin::getContentSource (const juce::String& name) const
     return nullptr;
 }
 
+juce::String BasePlugin::getBrowserName (int browserIndex) const
+{
+    return browserIndex == 0 && getNumBrowsers() > 0 ? juce::String ("Presets") : juce::String();
+}
+
+int BasePlugin::getBrowserIndex (const juce::String& browserName) const
+{
+    for (int i = 0; i < getNumBrowsers(); ++i)
+        if (getBrowserName (i) == browserName)
+            return i;
+
+    return -1;
+}
+
+ContentSource* BasePlugin::getBrowserMainSource (int browserIndex) const
+{
+    return browserIndex == 0 ? getContentSource ("Factory") : nullptr;
+}
+
+ContentSource* BasePlugin::getBrowserUserSource (int browserIndex) const
+{
+    return browserIndex == 0 ? getContentSource ("User") : nullptr;
+}
+
+juce::File BasePlugin::getBrowserFilterFolder (int browserIndex) const
+{
+    return browserIndex == 0 ? getFolder ("UserPresets") : juce::File();
+}
+
 namespace
 {
 // Folders are resolved by initialise(); before that every folder is the empty File.

@@ -276,6 +276,10 @@ void ContentSource::refresh (bool force)
     // tags the user removed since then go away.
     const bool usesTaggingFile = readOnly && taggable;
 
+    // The files are read again below: changes still waiting to be written go first, or they would be lost.
+    userTagging.handleUpdateNowIfNeeded();
+    favourites.handleUpdateNowIfNeeded();
+
     if (usesTaggingFile)
         for (auto* item : items)
             for (auto& tag : userTagging.getTags (item->name))

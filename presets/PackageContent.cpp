@@ -28,6 +28,7 @@ void PackageContent::scan (bool force)
 
     items.clear();
     packageTags.clear();
+    entryOfItem.clear();
 
     for (auto& entryName : package.getEntryNames())
     {
@@ -35,13 +36,17 @@ void PackageContent::scan (bool force)
         if (extension.isEmpty() || !entryName.endsWith (extension) || entryName.length() == extension.length())
             continue;
 
-        auto stream = package.createStream (entryName);
-
-        if (stream == nullptr)
+        if (!package.contains (entryName))
             continue;
 
-        auto* item =
-            items.add (new ContentItem (createItemFromStream (*stream, itemNameOfEntry (entryName, extension))));
+        const auto itemName = itemNameOfEntry (entryName, extension);
+
+        // Two entries of the same name in different folders would be one item: the first one wins.
+        if (entryOfItem.count (itemName) > 0)
+            continue;
+
+        entryOfItem[itemName] = entryName;
+        auto* item = items.add (new ContentItem (createItemFromEntry (entryName, itemName)));
 
         for (auto& tag : item->tags)
             packageTags.addIfNotAlreadyThere (tag);
@@ -50,10 +55,15 @@ void PackageContent::scan (bool force)
     scanned = true;
 }
 
+juce::String PackageContent::getEntryName (const juce::String& itemName) const
+{
+    const auto found = entryOfItem.find (itemName);
+    return found != entryOfItem.end() ? found->second : itemName + extension;
+}
+
 bool PackageContent::loadItem (const ContentItem& item)
 {
-    auto stream = package.createStream (item.name + extension);
-    return stream != nullptr && loadItemStream (*stream, item.name);
+    return package.contains (getEntryName (item.name)) && loadItemEntry (getEntryName (item.name), item.name);
 }
 
 juce::File PackageContent::exportItem (const juce::String& itemName, const juce::File& folder)
@@ -62,7 +72,7 @@ juce::File PackageContent::exportItem (const juce::String& itemName, const juce:
     if (!isSafeItemName (itemName))
         return {};
 
-    auto stream = package.createStream (itemName + extension);
+    auto stream = package.createStream (getEntryName (itemName));
 
     if (stream == nullptr)
         return {};
@@ -92,7 +102,7 @@ juce::File PackageContent::exportItem (const juce::String& itemName, const juce:
 
 juce::String PackageContent::readItemText (const juce::String& itemName)
 {
-    if (auto stream = package.createStream (itemName + extension))
+    if (auto stream = package.createStream (getEntryName (itemName)))
         return stream->readEntireStreamAsString();
 
     return {};

@@ -30,9 +30,12 @@ public:
     static juce::String itemNameOfEntry (const juce::String& entryName, const juce::String& extension);
 
 protected:
+    /** The package entry of a listed item: entries may sit in folders of the package. */
+    juce::String getEntryName (const juce::String& itemName) const;
+
     // Entry-format hooks.
-    virtual ContentItem createItemFromStream (juce::InputStream& entry, const juce::String& itemName) = 0;
-    virtual bool loadItemStream (juce::InputStream& entry, const juce::String& itemName) = 0;
+    virtual ContentItem createItemFromEntry (const juce::String& entryName, const juce::String& itemName) = 0;
+    virtual bool loadItemEntry (const juce::String& entryName, const juce::String& itemName) = 0;
 
     SignedPackage package;
 
@@ -40,6 +43,7 @@ private:
     juce::String extension;
     bool scanned = false;
     juce::StringArray packageTags;
+    std::map<juce::String, juce::String> entryOfItem;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PackageContent)
 };

@@ -1,4 +1,5 @@
 #include "presets/Preset.h"
+#include "skin/SignedPackage.h"
 
 #include "parameters/Parameter.h"
 #include "core/AtomicFile.h"
@@ -28,6 +29,18 @@ Preset::Preset (const juce::File& file, ParameterManager& manager, bool headerOn
 Preset::Preset (const juce::String& xmlText, ParameterManager& manager, bool headerOnly, const juce::String& newName)
 {
     readFromText (xmlText, manager, headerOnly);
+    name = newName;
+}
+
+Preset::Preset (const SignedPackage& package,
+                const juce::String& entryName,
+                ParameterManager& manager,
+                bool headerOnly,
+                const juce::String& newName)
+{
+    if (auto stream = package.createStream (entryName))
+        readFromText (stream->readEntireStreamAsString(), manager, headerOnly);
+
     name = newName;
 }
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class SignedPackage;
+
 /** A named snapshot of preset parameter values with its descriptive metadata.
 
     Values are kept by parameter index with the parameter's plain value text; in XML they are stored by
@@ -33,6 +35,13 @@ public:
     Preset (const juce::File& file, ParameterManager& manager, bool headerOnly);
     /** Reads an XML text and gives the preset the name. */
     Preset (const juce::String& xmlText, ParameterManager& manager, bool headerOnly, const juce::String& name);
+    /** Reads an entry of a signed content package (a missing entry gives an empty preset) and gives the preset
+        the name. */
+    Preset (const SignedPackage& package,
+            const juce::String& entryName,
+            ParameterManager& manager,
+            bool headerOnly,
+            const juce::String& name);
     virtual ~Preset();
 
     virtual void loadFromFile (const juce::File& file, ParameterManager& manager, bool headerOnly);

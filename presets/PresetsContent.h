@@ -74,6 +74,14 @@ public:
 
     juce::String getCurrentText() override { return getCurrentPresetText(); }
 
+    /** Only a file whose document is a preset becomes an item: anything else dropped on the browser would list
+        as a preset that loads nothing. */
+    bool importFile (const juce::File& file, const juce::String& itemName) override
+    {
+        const auto xml = XmlInput::parseFile (file);
+        return xml != nullptr && xml->getTagName() == "Preset" && DirectoryContent::importFile (file, itemName);
+    }
+
 protected:
     ContentItem createItemFromFile (const juce::File& file) override
     {
@@ -177,15 +185,15 @@ public:
     }
 
 protected:
-    ContentItem createItemFromStream (juce::InputStream& entry, const juce::String& itemName) override
+    ContentItem createItemFromEntry (const juce::String& entryName, const juce::String& itemName) override
     {
-        PresetType preset (entry.readEntireStreamAsString(), getPlugin().getParameterManager(), true, itemName);
+        PresetType preset (package, entryName, getPlugin().getParameterManager(), true, itemName);
         return PresetContentDetail::makeItem (this, itemName, preset);
     }
 
-    bool loadItemStream (juce::InputStream& entry, const juce::String& itemName) override
+    bool loadItemEntry (const juce::String& entryName, const juce::String& itemName) override
     {
-        PresetType preset (entry.readEntireStreamAsString(), getPlugin().getParameterManager(), false, itemName);
+        PresetType preset (package, entryName, getPlugin().getParameterManager(), false, itemName);
         return PresetContentDetail::applyToPlugin (getPlugin(), getContentType(), preset);
     }
 

@@ -89,6 +89,19 @@ TEST_F (UserSource, SaveAsNewRefusesAnExistingNameWhileSaveOverwrites)
     EXPECT_EQ (textOf ("Preset Name"), "Lead");
 }
 
+TEST_F (UserSource, ARefreshBeforeTheMarksAreWrittenKeepsThem)
+{
+    // The browser refreshes after every change; the favourites file is written later. A refresh that read the
+    // file before the write lost the new mark.
+    writeUserPreset ("One.bxprs");
+    user().refresh (true);
+    ASSERT_TRUE (user().setFavourite (*user().findItem ("One"), true));
+
+    user().refresh (false);
+    EXPECT_TRUE (user().findItem ("One")->favourite);
+    EXPECT_TRUE (user().getFavourites().getFile().loadFileAsString().contains ("One"));
+}
+
 TEST_F (UserSource, RenamingOnlyTheLetterCaseKeepsTheFavourite)
 {
     user().refresh (true);

@@ -20,7 +20,11 @@ const char* const sceneNames[] = {"message",
                                   "panel",
                                   "frame",
                                   "widgets",
-                                  "skin"};
+                                  "skin",
+                                  "browser",
+                                  "browser-tags",
+                                  "browser-save",
+                                  "browser-inline"};
 
 const char* const sceneLabels[] = {"Message",
                                    "Confirm",
@@ -34,7 +38,11 @@ const char* const sceneLabels[] = {"Message",
                                    "Panel",
                                    "Frame",
                                    "Widgets",
-                                   "Test skin"};
+                                   "Test skin",
+                                   "Preset browser",
+                                   "Browser tag edit",
+                                   "Browser overwrite",
+                                   "Browser in place"};
 
 enum MenuIds
 {
@@ -264,6 +272,7 @@ GalleryComponent::~GalleryComponent()
 {
     theme->removeListener (this);
     closeAll();
+    browserScene.reset();
     alert.reset();
     menu.reset();
     panel.reset();
@@ -319,7 +328,7 @@ void GalleryComponent::resized()
     for (auto* button : sceneButtons)
     {
         button->setBounds (20, y, 160, 26);
-        y += 34;
+        y += 29;
     }
 
     themeButton.setBounds (getWidth() - 160, 8, 140, 28);
@@ -508,6 +517,10 @@ bool GalleryComponent::openScene (const juce::String& name)
         skinWindow = std::make_unique<SkinWindow>();
         show (this, *skinWindow, FrontWindow::modalLayer);
     }
+    else if (name.startsWith ("browser"))
+    {
+        openBrowserScene (name);
+    }
     else
     {
         return false;
@@ -551,3 +564,46 @@ void GalleryComponent::itemChosen (PopupMenuEx& chosenMenu, int id, const juce::
 }
 
 void GalleryComponent::menuDismissed (PopupMenuEx&) { setStatus ("Menu dismissed"); }
+
+void GalleryComponent::openBrowserScene (const juce::String& name)
+{
+    closeAll();
+
+    if (browserScene == nullptr)
+    {
+        browserScene = std::make_unique<BrowserScene> (*this);
+        browserScene->onStatus = [this] (const juce::String& text) { setStatus (text); };
+    }
+
+    browserScene->show (name == "browser-inline");
+    auto& browser = browserScene->getBrowser();
+    auto& results = browser.getResults();
+
+    const auto find = [&results] (const juce::String& itemName) -> ContentItem*
+    {
+        for (auto* item : results.getItems())
+            if (item->name == itemName)
+                return item;
+
+        return nullptr;
+    };
+
+    if (name == "browser" || name == "browser-inline")
+    {
+        results.select (find ("Warm Tape Echo"), true, true);
+    }
+    else if (name == "browser-tags")
+    {
+        results.select (find ("Warm Tape Echo"), true, true);
+        results.select (find ("Lo-Fi Bounce"), false, true);
+        browser.getItemInfo().setEditMode (ItemInfo::tagsEdit);
+    }
+    else if (name == "browser-save")
+    {
+        results.select (find ("Vocal Throw"), true, true);
+        browser.savePreset ("Warm Tape Echo");
+
+        if (auto* dialog = browser.getSaveDialog())
+            dialog->pressButton (Q7R::AlertWindow::okId);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowserScene.h"
 #include "dialogs/AlertWindow.h"
 #include "dialogs/FrontWindow.h"
 #include "dialogs/InputTextWindow.h"
@@ -31,8 +32,8 @@ public:
     ~GalleryComponent() override;
 
     /** Opens one of the gallery's scenes by name ("message", "confirm", "choice", "countdown", "name",
-        "name-error", "name-filter", "menu", "submenu", "panel", "frame", "widgets", "skin"). False for an unknown name.
-     */
+        "name-error", "name-filter", "menu", "submenu", "panel", "frame", "widgets", "skin", "browser",
+        "browser-tags", "browser-save", "browser-inline"). False for an unknown name. */
     bool openScene (const juce::String& name);
     static juce::StringArray getSceneNames();
 
@@ -53,6 +54,8 @@ private:
     void themeChanged() override;
     void setStatus (const juce::String& text);
     void showMenu (bool openSubMenu);
+    /** The preset browser over the gallery: plain, editing the tags of two presets, or asking to overwrite. */
+    void openBrowserScene (const juce::String& name);
     std::unique_ptr<PopupMenuEx> buildMenu();
 
     juce::SharedResourcePointer<GlobalGuiTheme> theme;
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<juce::Component> panel;
     std::unique_ptr<WindowComponent> frame;
     std::unique_ptr<WindowComponent> skinWindow;
+    std::unique_ptr<BrowserScene> browserScene;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GalleryComponent)
 };
