@@ -1,6 +1,7 @@
 #include "skin/PackageSkin.h"
 #include "core/XmlInput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -70,6 +71,9 @@ void PackageSkin::preloadImages()
             jobs.push_back (std::move (job));
         }
     }
+
+    // Largest first, so that no thread is left decoding a big strip alone at the end.
+    std::sort (jobs.begin(), jobs.end(), [] (const Job& a, const Job& b) { return a.data.getSize() > b.data.getSize(); });
 
     std::atomic<size_t> next{0};
     const auto decode = [&jobs, &next]
