@@ -117,6 +117,7 @@ void BasePluginEditor::SkinLoader::start (const SkinId& id, const juce::String& 
         return;
     }
 
+    openSkin();
     build();
     finish();
 }
@@ -135,9 +136,16 @@ void BasePluginEditor::SkinLoader::parentSizeChanged()
         setBounds (parent->getLocalBounds());
 }
 
+void BasePluginEditor::SkinLoader::openSkin()
+{
+    // Decoding the pictures, on every core, is most of a load; on the loader thread it happens before the
+    // message thread is locked, so the host's windows stay responsive meanwhile.
+    skin = std::make_unique<PackageSkin> (skinFile, editor.parameterManager);
+    skin->preloadImages();
+}
+
 void BasePluginEditor::SkinLoader::build()
 {
-    skin = std::make_unique<PackageSkin> (skinFile, editor.parameterManager);
     auto built = skin->createRoot ({});
 
     if (dynamic_cast<Panel*> (built.get()) != nullptr)
@@ -146,6 +154,8 @@ void BasePluginEditor::SkinLoader::build()
 
 void BasePluginEditor::SkinLoader::run()
 {
+    openSkin();
+
     {
         // Widgets are built as on the message thread: nothing else touches components meanwhile.
         const juce::MessageManagerLock lock (this);

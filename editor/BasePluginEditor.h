@@ -86,6 +86,7 @@ public:
         std::atomic<int> loaded{0};
 
     private:
+        void openSkin();
         void build();
         void finish();
 
