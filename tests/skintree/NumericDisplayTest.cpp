@@ -92,7 +92,7 @@ TEST_F (SkinTreeTest, NumericDisplayTakesRangeFromItsParameterOrFromTheDocument)
     EXPECT_EQ (s->getValueText(), "  3");
     EXPECT_EQ (s->getPosition(), juce::Point<int> (5, 6));
 
-    // A boolean parameter is refused: the document's range, the larger count of decimals, the minimum.
+    // A boolean parameter is refused: the element's range, the larger count of decimals, the minimum.
     EXPECT_EQ (f->getNumParameters(), 0);
     EXPECT_EQ (f->getDecimals(), 2);
     EXPECT_EQ (f->getMinimum(), -12.0);
@@ -147,7 +147,7 @@ TEST_F (SkinTreeTest, NumericDisplayDragsTheDigitUnderThePressOrUnitsWhenContinu
         EXPECT_NEAR (display.getValue(), c.expected, 1e-9) << c.x << " " << c.dy << " " << c.continuous;
     }
 
-    // The edge case of the document: a continuous drag of 30 pixels up from 40.0 gives 43.0.
+    // A continuous drag of 30 pixels up from 40.0 gives 43.0.
     display.setup (1, 0.0, 100.0);
     display.setValue (40.0, false);
     display.setContinuous (true);
