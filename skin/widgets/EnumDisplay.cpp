@@ -283,13 +283,7 @@ EnumDisplay::EnumDisplay (const juce::ValueTree& element, Skin& skin)
     if (fontElement.isValid())
         font = readFontElement (fontElement, skin);
 
-    for (auto [attribute, colourId] : {std::pair<const char*, int> ("txtCol", textColourId),
-                                       std::pair<const char*, int> ("bkgCol", backgroundColourId),
-                                       std::pair<const char*, int> ("shdCol", shadowColourId)})
-    {
-        if (element.hasProperty (attribute))
-            setColour (colourId, readColour (element, attribute));
-    }
+    readTextWidgetColours (*this, element);
 
     if (mode == comboBoxMode)
     {

@@ -45,13 +45,7 @@ NumericDisplay::NumericDisplay (const juce::ValueTree& element, Skin& skin)
     if (fontElement.isValid())
         font = readFontElement (fontElement, skin);
 
-    for (auto [attribute, colourId] : {std::pair<const char*, int> ("txtCol", textColourId),
-                                       std::pair<const char*, int> ("bkgCol", backgroundColourId),
-                                       std::pair<const char*, int> ("shdCol", shadowColourId)})
-    {
-        if (element.hasProperty (attribute))
-            setColour (colourId, readColour (element, attribute));
-    }
+    readTextWidgetColours (*this, element);
 
     continuous = readBool (element, "continous");
 

@@ -13,15 +13,16 @@ juce::Colour findTextWidgetColour (const juce::Component& widget, int colourId, 
     return defaultColour;
 }
 
-namespace
+void readTextWidgetColours (juce::Component& widget, const juce::ValueTree& element)
 {
-/** Sets the widget's colour from a colour attribute when the element has it. */
-void readColourAttribute (juce::Component& widget, const juce::ValueTree& element, const char* attribute, int colourId)
-{
-    if (element.hasProperty (attribute))
-        widget.setColour (colourId, GuiAttributes::readColour (element, attribute));
+    for (auto [attribute, colourId] : {std::pair<const char*, int> ("txtCol", TextDisplay::textColourId),
+                                       std::pair<const char*, int> ("bkgCol", TextDisplay::backgroundColourId),
+                                       std::pair<const char*, int> ("shdCol", TextDisplay::shadowColourId)})
+    {
+        if (element.hasProperty (attribute))
+            widget.setColour (colourId, GuiAttributes::readColour (element, attribute));
+    }
 }
-} // namespace
 
 //==============================================================================
 TextDisplay::TextDisplay (const juce::String& name, const juce::String& initialText)
@@ -59,9 +60,7 @@ TextDisplay::TextDisplay (const juce::ValueTree& element, Skin& skin, bool bindA
     const auto fontElement = element.getChildWithName ("font");
     font = fontElement.isValid() ? readFontElement (fontElement, skin) : skin.getFont ("Tahoma").withHeight (13.0f);
 
-    readColourAttribute (*this, element, "txtCol", textColourId);
-    readColourAttribute (*this, element, "bkgCol", backgroundColourId);
-    readColourAttribute (*this, element, "shdCol", shadowColourId);
+    readTextWidgetColours (*this, element);
 
     if (bindAndDecorate)
     {

@@ -13,6 +13,10 @@ class Skin;
     (the text colour follows the theme), else the widget's default. */
 juce::Colour findTextWidgetColour (const juce::Component& widget, int colourId, juce::Colour defaultColour);
 
+/** Sets a text widget's text, background and shadow colours from the element's "txtCol", "bkgCol" and "shdCol",
+    each only when the element has it. */
+void readTextWidgetColours (juce::Component& widget, const juce::ValueTree& element);
+
 /** One line of text over an optional rounded background, usually a parameter's value with its unit.
 
     Behind the text a "shadow" text may be drawn in its own colour: with a segment-display font the default
