@@ -463,8 +463,31 @@ void ContentBrowser::editModeChanged()
 }
 
 //==============================================================================
+void ContentBrowser::selectLoadedPreset()
+{
+    auto* loaded = plugin.getCurrentPreset (0);
+
+    if (results.getCurrentItem() != nullptr || loaded == nullptr || loaded->getName().isEmpty())
+        return;
+
+    // A project or state restores its preset without the list: the item of that name stands for it.
+    for (auto* item : results.getItems())
+        if (item->name == loaded->getName())
+        {
+            results.select (item, true, false);
+            return;
+        }
+}
+
+void ContentBrowser::stepThroughPresets (int delta)
+{
+    selectLoadedPreset();
+    results.selectRelative (false, delta, false);
+}
+
 void ContentBrowser::showBrowser (bool asFrontWindow, juce::Component* parent)
 {
+    selectLoadedPreset();
     auto* current = results.getCurrentItem();
     selectionAtOpen = current != nullptr ? ItemRef{current->source, current->name} : ItemRef{};
 
@@ -513,9 +536,12 @@ void ContentBrowser::savePreset (const juce::String& name)
     if (sources.getWritableSource() == nullptr)
         return;
 
+    // The modified mark goes in front of the name; a trailing one is taken off as well.
     auto initial = name;
 
-    if (initial.endsWithChar ('*'))
+    if (initial.startsWithChar ('*'))
+        initial = initial.substring (1);
+    else if (initial.endsWithChar ('*'))
         initial = initial.dropLastCharacters (1);
 
     saveDialog.reset();

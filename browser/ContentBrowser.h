@@ -117,7 +117,13 @@ public:
     void hideBrowser (bool keep);
     bool isShownAsFrontWindow() const noexcept { return shownAsFrontWindow; }
 
-    /** Opens the save dialog with the name (a trailing modified mark "*" taken off). */
+    /** Selects and loads the preset delta places away in the list (previous -1, next +1), starting from the
+        loaded preset when nothing is selected. */
+    void stepThroughPresets (int delta);
+    /** With nothing selected, selects (without loading it again) the listed preset the plug-in has loaded. */
+    void selectLoadedPreset();
+
+    /** Opens the save dialog with the name, without the modified mark "*" (leading or trailing). */
     void savePreset (const juce::String& name);
 
     juce::ValueTree createState() const;

@@ -430,7 +430,7 @@ void PopupMenuEx::PopupMenuComponent::open (juce::Component& target, juce::Recta
     levels.push_back (std::move (window));
 }
 
-void PopupMenuEx::PopupMenuComponent::placeLevel (Window& window, juce::Rectangle<int> anchor, bool beside)
+void PopupMenuEx::PopupMenuComponent::placeLevel (Window& window, juce::Rectangle<int> anchor, bool beside, bool preferLeft)
 {
     const auto scale = FrontWindow::getScale (window);
     const auto width = juce::roundToInt ((float)window.getWidth() * scale.x);
@@ -439,9 +439,14 @@ void PopupMenuEx::PopupMenuComponent::placeLevel (Window& window, juce::Rectangl
 
     if (beside)
     {
-        // To the right when it fits, else to the left of the anchor.
-        x = anchor.getRight() + width <= getWidth() ? anchor.getRight() : anchor.getX() - width;
+        // A cascade keeps its direction while it fits, so that a deeper level never lands on an earlier one:
+        // to the right when it fits, else to the left (or the other way round once it has turned left).
+        const bool fitsRight = anchor.getRight() + width <= getWidth();
+        const bool fitsLeft = anchor.getX() - width >= 0;
+        const bool left = preferLeft ? (fitsLeft || !fitsRight) : !fitsRight;
+        x = left ? anchor.getX() - width : anchor.getRight();
         y = anchor.getY();
+        window.setOpensLeftward (left);
     }
     else
     {
@@ -549,7 +554,8 @@ void PopupMenuEx::PopupMenuComponent::openSubMenu (Window& parentWindow, int ind
     const auto padding = juce::roundToInt ((float)Window::verticalPadding * FrontWindow::getScale (*window).y);
     placeLevel (*window,
                 {parentArea.getX(), itemArea.getY() - padding, parentArea.getWidth(), itemArea.getHeight()},
-                true);
+                true,
+                parentWindow.opensLeftward());
 
     addAndMakeVisible (*window);
     levels.push_back (std::move (window));

@@ -63,6 +63,9 @@ public:
 
         PopupMenuEx& getMenu() const noexcept { return menu; }
         int getLevel() const noexcept { return level; }
+        /** Whether this level opened to the left of its parent; its own submenus keep going that way. */
+        bool opensLeftward() const noexcept { return leftward; }
+        void setOpensLeftward (bool shouldGoLeft) noexcept { leftward = shouldGoLeft; }
         int getItemIndexAt (juce::Point<int> position) const;
         juce::Rectangle<int> getItemBounds (int index) const;
         int getHighlightedIndex() const noexcept { return highlighted; }
@@ -81,6 +84,7 @@ public:
         PopupMenuEx& menu;
         int level;
         int highlighted = -1;
+        bool leftward = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Window)
     };
@@ -114,7 +118,7 @@ public:
     private:
         void openSubMenu (Window& parentWindow, int index);
         void closeLevelsAbove (int level);
-        void placeLevel (Window& window, juce::Rectangle<int> anchor, bool beside);
+        void placeLevel (Window& window, juce::Rectangle<int> anchor, bool beside, bool preferLeft = false);
 
         PopupMenuEx& root;
         std::vector<std::unique_ptr<Window>> levels;

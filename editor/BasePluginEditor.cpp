@@ -1,5 +1,6 @@
 #include "editor/BasePluginEditor.h"
 
+#include "browser/ContentBrowser.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/BasePlugin.h"
@@ -234,6 +235,7 @@ BasePluginEditor::~BasePluginEditor()
 
     closeAll();
     retiredWindows.clear();
+    browser.reset();
     parameterTooltip.reset();
     parameterInfo.reset();
     aboutWindow.reset();
@@ -249,6 +251,7 @@ void BasePluginEditor::initialise()
     skins = SkinsFolder::findSkins (getSkinsFolder());
     defaultSkin = {};
     const bool found = SkinsFolder::chooseDefault (skins, getDefaultTheme(), getReferenceWidth(), defaultSkin);
+    createGenericPresetBrowser();
 
     if (!found)
     {
@@ -263,6 +266,46 @@ void BasePluginEditor::initialise()
     }
 
     editorInitialized();
+}
+
+void BasePluginEditor::createGenericPresetBrowser()
+{
+    if (plugin.getNumBrowsers() <= 0)
+        return;
+
+    browser = std::make_unique<ContentBrowser> (plugin, 0, ContentBrowser::Resources{"main", "preset", "presets"});
+    addChildComponent (*browser);
+    browser->setSize (getWidth() * 9 / 10, getHeight() * 9 / 10);
+    browser->onOpen = [this] { browserOpened(); };
+    browser->onClose = [this] (ContentBrowser&, bool keep) { browserClosed (keep); };
+    browser->onChange = [this] (ContentBrowser&)
+    {
+        if (onHostDisplayUpdate)
+            onHostDisplayUpdate();
+    };
+}
+
+void BasePluginEditor::browserOpened()
+{
+    capturedPreset = std::make_unique<Preset>();
+    plugin.capturePreset (*capturedPreset, 0);
+
+    auto* record = plugin.getCurrentPreset (0);
+    capturedRecord = record != nullptr ? record->createXml (parameterManager, true) : nullptr;
+}
+
+void BasePluginEditor::browserClosed (bool keep)
+{
+    if (!keep && capturedPreset != nullptr)
+    {
+        if (auto* record = plugin.getCurrentPreset (0); record != nullptr && capturedRecord != nullptr)
+            record->readFromXml (capturedRecord.get(), parameterManager, false);
+
+        plugin.loadPreset (capturedPreset.get(), 0, false);
+    }
+
+    capturedPreset.reset();
+    capturedRecord.reset();
 }
 
 SkinId BasePluginEditor::getCurrentSkin() const
@@ -318,6 +361,9 @@ void BasePluginEditor::reloadSkin (bool async)
 
     if (settingsMenu != nullptr)
         settingsMenu->close();
+
+    if (browser != nullptr)
+        browser->hideBrowser (true);
 
     closeAll();
     closeTooltip();
@@ -495,8 +541,8 @@ void BasePluginEditor::presetButtonClicked (PresetNameDisplay& display, int code
             if (source == nullptr)
                 source = plugin.getContentSource ("User");
 
-            if (source != nullptr)
-                source->loadItemNamed ("- Bypass -");
+            if (source != nullptr && source->loadItemNamed ("- Bypass -") && browser != nullptr)
+                browser->getResults().clearSelection();
 
             break;
         }
@@ -505,8 +551,35 @@ void BasePluginEditor::presetButtonClicked (PresetNameDisplay& display, int code
             plugin.reloadCurrentPreset (0);
             break;
 
+        case presetPreviousCode:
+        case presetNextCode:
+            if (browser != nullptr)
+                browser->stepThroughPresets (code == presetPreviousCode ? -1 : 1);
+
+            break;
+
+        case presetBrowseCode:
+            if (browser == nullptr)
+                break;
+
+            if (browser->isVisible())
+                browser->hideBrowser (true);
+            else
+                browser->showBrowser (true, this);
+
+            break;
+
+        case presetSaveCode:
+            if (browser == nullptr)
+                break;
+
+            if (const auto* set = plugin.getPresetParameterSet (0))
+                if (auto* name = parameterManager.getParameter (set->name))
+                    browser->savePreset (name->getText());
+
+            break;
+
         default:
-            // Previous, next, browse and save work through the preset browser.
             break;
     }
 }
@@ -1080,8 +1153,12 @@ std::unique_ptr<juce::XmlElement> BasePluginEditor::createEditorState (bool)
     plugin.capturePreset (editorParameters, 14);
     xml->addChildElement (editorParameters.createXml (parameterManager, true).release());
 
-    // Until the product has browsers of its own, the layouts it was given are handed back unchanged.
-    xml->addChildElement (browserStates != nullptr ? new juce::XmlElement (*browserStates) : new juce::XmlElement ("Browsers"));
+    auto* browsers = xml->createNewChildElement ("Browsers");
+
+    for (int i = 0; i < plugin.getNumBrowsers(); ++i)
+        if (auto* b = getBrowser (i))
+            browsers->addChildElement (b->createState().createXml().release());
+
     return xml;
 }
 
@@ -1111,7 +1188,9 @@ void BasePluginEditor::restoreEditorState (const juce::XmlElement& xml)
     }
 
     if (auto* browsers = xml.getChildByName ("Browsers"))
-        browserStates = std::make_unique<juce::XmlElement> (*browsers);
+        for (auto* child : browsers->getChildIterator())
+            if (auto* b = getBrowser (plugin.getBrowserIndex (child->getStringAttribute ("name"))))
+                b->restoreState (juce::ValueTree::fromXml (*child));
 
     afterStateRestored();
 }

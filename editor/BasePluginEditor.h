@@ -8,6 +8,7 @@
 #include "editor/ParameterInfo.h"
 #include "editor/ParameterTooltip.h"
 #include "parameters/Parameter.h"
+#include "presets/Preset.h"
 #include "skin/ScaledGUI.h"
 #include "skin/SkinsFolder.h"
 #include "skin/look/DefaultLookAndFeel.h"
@@ -23,6 +24,7 @@
 #include <mutex>
 
 class BasePlugin;
+class ContentBrowser;
 class ImgAnim;
 class ImgButton;
 class PackageSkin;
@@ -158,6 +160,14 @@ public:
     void setSystemScale (float scale, bool noAlert, bool restoring);
     float getSystemScale() const noexcept { return systemScale; }
 
+    /** Creates the preset browser, hidden, when the plug-in has presets (called by initialise). */
+    virtual void createGenericPresetBrowser();
+    /** The preset browser of that index, or null. */
+    ContentBrowser* getBrowser (int index) const noexcept { return index == 0 ? browser.get() : nullptr; }
+    /** The parameters captured when the browser opened, restored when it closes without keeping; null when
+        nothing is captured. */
+    const Preset* getCapturedPreset() const noexcept { return capturedPreset.get(); }
+
     /** Opens the settings menu at the settings button. */
     void showSettingsMenu();
     /** Carries out a settings menu choice (0: the menu was dismissed). */
@@ -267,6 +277,13 @@ protected:
     void installSkin (const SkinId& id, const juce::File& file, PackageSkin* skin, std::unique_ptr<Panel> root);
     void openAboutWindow();
     void showSizeAlert();
+
+    /** What the browser's opening does: the current preset parameters are captured. */
+    void browserOpened();
+    /** What the browser's closing does: without keep, the parameters captured at opening come back. */
+    void browserClosed (bool keep);
+
+    std::unique_ptr<ContentBrowser> browser;
     bool isAbletonLive() const;
 
     BasePlugin& plugin;
@@ -335,7 +352,10 @@ private:
     };
 
     RetiredWindows retiredWindows;
-    std::unique_ptr<juce::XmlElement> browserStates;
+    std::unique_ptr<Preset> capturedPreset;
+    // The current-preset record at opening: a cancelled audition leaves the record as it found it, so that a
+    // later reset to the preset's values resets to the preset the user had before opening the browser.
+    std::unique_ptr<juce::XmlElement> capturedRecord;
     std::unique_ptr<PopupMenuEx> settingsMenu;
     std::unique_ptr<ScaledGUI::PopupMenuTargetComponent> menuTarget;
     std::unique_ptr<juce::FileChooser> fileChooser;

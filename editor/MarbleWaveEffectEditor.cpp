@@ -1,5 +1,6 @@
 #include "editor/MarbleWaveEffectEditor.h"
 
+#include "browser/ContentBrowser.h"
 #include "plugin/MarbleWaveEffect.h"
 #include "skin/PackageSkin.h"
 #include "skin/widgets/ImgAnim.h"
@@ -18,6 +19,59 @@ void MarbleWaveEffectEditor::skinLoaded (PackageSkin& skin, const juce::String& 
     skinHeight = getHeight();
     leftMeter = skin.findComponent<ImgAnim> ("LeftVUMeter");
     rightMeter = skin.findComponent<ImgAnim> ("RightVUMeter");
+
+    // Whole 20-pixel rows of results, at the skin's scale.
+    browserArea = {0, skinHeight, getWidth(), (skinHeight / 20) * 20};
+
+    if (browser != nullptr)
+        ScaledGUI::getInstance()->setBoundsScaled (*browser, browserArea);
+}
+
+void MarbleWaveEffectEditor::editorInitialized()
+{
+    BasePluginEditor::editorInitialized();
+
+    if (browser == nullptr)
+        return;
+
+    browser->onOpen = [this]
+    {
+        if (!browser->isShownAsFrontWindow())
+            setEditorHeight (skinHeight + browserArea.getHeight());
+
+        browserOpened();
+    };
+    browser->onClose = [this] (ContentBrowser& closed, bool keep)
+    {
+        browserClosed (keep);
+
+        if (!closed.isVisible())
+        {
+            setEditorHeight (skinHeight);
+            unfocusAllComponents();
+        }
+    };
+}
+
+void MarbleWaveEffectEditor::setEditorHeight (int height)
+{
+    if (height != getHeight())
+        setSize (getWidth(), height);
+}
+
+void MarbleWaveEffectEditor::presetButtonClicked (PresetNameDisplay& display, int code)
+{
+    // Without a skin there is no strip to open below it: the base shows the browser as a window.
+    if (&display != getPresetNameDisplay() || code != presetBrowseCode || browser == nullptr || skinHeight <= 0)
+    {
+        BasePluginEditor::presetButtonClicked (display, code);
+        return;
+    }
+
+    if (browser->isVisible())
+        browser->hideBrowser (true);
+    else
+        browser->showBrowser (false, this);
 }
 
 bool MarbleWaveEffectEditor::isProcessing() const { return effect.isActive() && effect.getEffectCore() != nullptr; }

@@ -4,8 +4,9 @@
 
 class MarbleWaveEffect;
 
-/** The editor of the effect family: the skin's left and right output meters, fed from the core every 25 ms
-    while audio runs and falling back to zero when it stops.
+/** The editor of the effect family: the preset browser as a strip below the skin, which lengthens the window
+    while it is open, and the skin's left and right output meters, fed from the core every 25 ms while audio
+    runs and falling back to zero when it stops.
 */
 class MarbleWaveEffectEditor : public BasePluginEditor
 {
@@ -20,6 +21,11 @@ public:
     int getReferenceWidth() const override { return 1180; }
     void skinLoaded (PackageSkin& skin, const juce::String& size, const juce::String& themeName) override;
     void updateDisplays (bool visible) override;
+    void editorInitialized() override;
+    void presetButtonClicked (PresetNameDisplay& display, int code) override;
+
+    /** Where the browser sits below the skin, in editor pixels. */
+    juce::Rectangle<int> getBrowserArea() const noexcept { return browserArea; }
 
     float getLevelLeft() const noexcept { return levelLeft; }
     float getLevelRight() const noexcept { return levelRight; }
@@ -35,7 +41,10 @@ protected:
     MarbleWaveEffect& effect;
 
 private:
+    void setEditorHeight (int height);
+
     int skinHeight = 0;
+    juce::Rectangle<int> browserArea;
     float levelLeft = 0.0f, levelRight = 0.0f;
     ImgAnim* leftMeter = nullptr;
     ImgAnim* rightMeter = nullptr;

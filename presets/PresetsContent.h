@@ -58,12 +58,12 @@ template <typename PresetType>
 class PresetsDirectoryContent : public DirectoryContent
 {
 public:
-    PresetsDirectoryContent (BasePlugin& plugin,
-                             const juce::String& name,
-                             int contentType,
-                             const juce::File& folder,
-                             const juce::String& extension)
-        : DirectoryContent (plugin, name, contentType, folder, extension)
+    PresetsDirectoryContent (BasePlugin& ownerPlugin,
+                             const juce::String& sourceName,
+                             int type,
+                             const juce::File& directory,
+                             const juce::String& fileExtension)
+        : DirectoryContent (ownerPlugin, sourceName, type, directory, fileExtension)
     {
     }
 
@@ -165,14 +165,14 @@ template <typename PresetType>
 class PresetsPackageContent : public PackageContent
 {
 public:
-    PresetsPackageContent (BasePlugin& plugin,
-                           const juce::String& name,
-                           const juce::File& packageFile,
-                           int contentType,
-                           const juce::String& extension,
-                           bool taggable,
-                           bool attributesEnabled)
-        : PackageContent (plugin, name, packageFile, contentType, extension, taggable, attributesEnabled)
+    PresetsPackageContent (BasePlugin& ownerPlugin,
+                           const juce::String& sourceName,
+                           const juce::File& packagePath,
+                           int type,
+                           const juce::String& fileExtension,
+                           bool isTaggable,
+                           bool hasAttributes)
+        : PackageContent (ownerPlugin, sourceName, packagePath, type, fileExtension, isTaggable, hasAttributes)
     {
         scan (true);
     }

@@ -75,8 +75,8 @@ TEST_F (BaseEditorTest, DiscoveryFallsBackToThePrototypeThenTheBaseSkin)
     {
         ScratchPlugin scratch (ScratchPlugin::Skins::none);
 
-        for (auto& [theme, size] : c.files)
-            scratch.addSkinFile (theme, size);
+        for (auto& [themeName, size] : c.files)
+            scratch.addSkinFile (themeName, size);
 
         auto& editor = scratch.getEditor();
 

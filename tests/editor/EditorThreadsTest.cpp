@@ -1,10 +1,12 @@
 // The editor, its timers, the skin loader and the audio thread at once: audio with MIDI controllers and host
-// automation runs on its own threads while the message thread reloads skins, moves parameters, opens panels
-// and learns controllers. Run under the thread sanitizer by scripts/tsan.sh; in plain builds it checks that
+// automation runs on its own threads while the message thread reloads skins, moves parameters, opens panels,
+// learns controllers and steps through presets in the browser. Run under the thread sanitizer by scripts/tsan.sh; in plain builds it checks that
 // the editor keeps working and the audio keeps flowing.
 #include "EditorTestSupport.h"
 
+#include "browser/ContentBrowser.h"
 #include "parameters/BrixolanParameterIndex.h"
+#include "presets/ContentSource.h"
 #include "skin/look/GlobalGuiTheme.h"
 #include "skin/widgets/ImgAnim.h"
 
@@ -26,6 +28,15 @@ TEST (EditorThreads, EditorSkinLoaderAndAudioRunTogether)
     auto& parameters = scratch.getParameters();
     auto& map = scratch.getPlugin().getMidiControlMap();
     map.assign (parameters.getParameter (Index::shuffle), 21);
+
+    auto* user = scratch.getPlugin().getContentSource ("User");
+    ASSERT_NE (user, nullptr);
+
+    for (auto* name : {"First", "Second", "Third"})
+    {
+        parameters.setNormalisedValue (Index::masterFeedback, user->getItems().size() * 0.3f);
+        ASSERT_TRUE (user->saveCurrent (name));
+    }
 
     processor.prepareToPlay (48000.0, 256);
     std::atomic<bool> running{true};
@@ -92,6 +103,21 @@ TEST (EditorThreads, EditorSkinLoaderAndAudioRunTogether)
         pump (150); // controller 33 arrives from the audio thread meanwhile
         info->getButton (round == 1 ? "Cancel" : "OK").triggerClick();
         pump (50);
+
+        // Auditioning presets in the browser loads them while the audio plays them; cancelling loads the
+        // parameters from before opening again.
+        auto* display = editor.getPresetNameDisplay();
+        ASSERT_NE (display, nullptr);
+        editor.presetButtonClicked (*display, BasePluginEditor::presetBrowseCode);
+
+        for (int step = 0; step < 4; ++step)
+        {
+            editor.presetButtonClicked (*display, step < 2 ? BasePluginEditor::presetNextCode : BasePluginEditor::presetPreviousCode);
+            pump (20);
+        }
+
+        editor.getBrowser (0)->getCancelButton().triggerClick();
+        pump (20);
 
         // A reload under way while the audio keeps moving the meters' parameters.
         editor.setSkin (sizes[(round + 1) % 3], true, false, false);

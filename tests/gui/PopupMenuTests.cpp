@@ -168,6 +168,31 @@ TEST_F (PopupMenuTest, SubMenuOpensAfterTheHoverDelayOrAtOnceWhenClickedAndOnThe
     EXPECT_EQ (moved.getLevel (1)->getRight(), moved.getLevel (0)->getX());
 }
 
+TEST_F (PopupMenuTest, ACascadeThatTurnedLeftKeepsGoingLeftInsteadOfCoveringTheFirstLevel)
+{
+    // A menu at the right edge (a settings button, say): its second level turns left, where the third level
+    // would fit on the right again, on top of the first level.
+    auto inner = std::make_unique<PopupMenuEx>();
+    inner->addSubMenu ("Deeper", makeSubMenu ({true, true}, 30));
+    PopupMenuEx menu;
+    menu.addSubMenu ("More", std::move (inner));
+    target.setBounds (300, 20, 90, 20);
+    menu.showAt (target);
+
+    auto& component = *menu.getComponent();
+    component.itemClicked (*component.getLevel (0), 0);
+    ASSERT_EQ (component.getNumLevels(), 2);
+    component.itemClicked (*component.getLevel (1), 0);
+    ASSERT_EQ (component.getNumLevels(), 3);
+
+    auto* first = component.getLevel (0);
+    auto* second = component.getLevel (1);
+    auto* third = component.getLevel (2);
+    EXPECT_EQ (second->getRight(), first->getX());
+    EXPECT_EQ (third->getRight(), second->getX());
+    EXPECT_FALSE (third->getBounds().intersects (first->getBounds()));
+}
+
 TEST_F (PopupMenuTest, ChoiceReachesListenersAsynchronouslyNewestFirst)
 {
     std::vector<Event> log;
