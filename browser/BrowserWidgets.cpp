@@ -248,11 +248,8 @@ SearchInput::SearchInput (const juce::String& placeholderText)
     clearButton.onClick = [this] { setSearchText ({}, true); };
     addChildComponent (clearButton);
     onTextChange = [this] { textWasChanged(); };
-    theme->addListener (this);
     themeChanged();
 }
-
-SearchInput::~SearchInput() { theme->removeListener (this); }
 
 void SearchInput::setSearchText (const juce::String& text, bool notify)
 {
@@ -283,6 +280,7 @@ void SearchInput::resized()
 
 void SearchInput::themeChanged()
 {
+    TextEditorEx::themeChanged();
     setTextToShowWhenEmpty (placeholder, BrowserColours::dimText (*theme));
     repaint();
 }

@@ -143,13 +143,12 @@ private:
 //==============================================================================
 /** The search box: an edit field with a placeholder while empty and a clear button while it holds text.
     Every change of the text is reported. */
-class SearchInput : public TextEditorEx, private GlobalGuiTheme::Listener
+class SearchInput : public TextEditorEx
 {
 public:
     static constexpr int clearButtonSize = 16;
 
     explicit SearchInput (const juce::String& placeholder);
-    ~SearchInput() override;
 
     /** Sets the text; with notify the change is reported as if typed. */
     void setSearchText (const juce::String& text, bool notify);
@@ -163,7 +162,6 @@ private:
     void themeChanged() override;
     void textWasChanged();
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
     juce::String placeholder;
     IconButton clearButton;
 

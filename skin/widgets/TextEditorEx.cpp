@@ -1,6 +1,7 @@
 #include "skin/widgets/TextEditorEx.h"
 
 #include "skin/look/ColourIds.h"
+#include "skin/look/DefaultLookAndFeel.h"
 #include "skin/look/GuiFonts.h"
 
 TextEditorEx::TextEditorEx (const juce::String& name)
@@ -9,7 +10,21 @@ TextEditorEx::TextEditorEx (const juce::String& name)
     setFont (GuiFonts::getFont (15.0f));
     setBorder (juce::BorderSize<int> (3, 5, 2, 5));
     setIndents (0, 0);
+    theme->addListener (this);
     applyColours();
+}
+
+TextEditorEx::~TextEditorEx() { theme->removeListener (this); }
+
+void TextEditorEx::themeChanged()
+{
+    // Listeners hear of a new theme in no set order: the look-and-feel takes the new palette first, so that
+    // the field does not keep the old theme's colours.
+    if (auto* lf = dynamic_cast<DefaultLookAndFeel*> (&getLookAndFeel()))
+        lf->themeChanged();
+
+    applyColours();
+    repaint();
 }
 
 void TextEditorEx::setFontHeight (float height)

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include "skin/look/GuiFonts.h"
+#include "skin/widgets/TextEditorEx.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -209,6 +210,24 @@ TEST_F (LookAndFeelTest, ThemedColourIdsFollowThePalette)
         EXPECT_TRUE (lf.findColour (juce::Label::backgroundColourId).isTransparent());
         EXPECT_EQ (lf.findColour (juce::TextEditor::highlightedTextColourId), juce::Colours::black);
     }
+}
+
+TEST_F (LookAndFeelTest, EditFieldsTakeTheNewThemeWhicheverListenerHearsFirst)
+{
+    // The field registers with the theme after its look-and-feel, so it hears of a change first.
+    DefaultLookAndFeel lf;
+    TextEditorEx field;
+    field.setLookAndFeel (&lf);
+
+    for (auto* name : {"Dark", "Light", "Dark"})
+    {
+        theme->setTheme (name);
+        EXPECT_EQ (field.findColour (juce::TextEditor::backgroundColourId), theme->getColour (12)) << name;
+        EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), theme->getColour (0)) << name;
+    }
+
+    field.setLookAndFeel (nullptr);
+    theme->setTheme ({});
 }
 
 TEST_F (LookAndFeelTest, FixedColourIdsKeepTheirValuesAcrossThemes)
