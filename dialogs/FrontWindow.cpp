@@ -217,6 +217,11 @@ void FrontWindow::closeAll()
 
 void FrontWindow::ownerPressed (const juce::Component* pressed)
 {
+    // The press that opens a transient window reaches the watch after the window opened (when the watch is
+    // already attached for an earlier window): until the watch is attached again it is not an outside press.
+    if (hider->isUpdatePending())
+        return;
+
     const auto first = firstOfTopTransientRun();
 
     if (first < 0)

@@ -37,7 +37,12 @@ void MarbleWaveEffectEditor::editorInitialized()
     browser->onOpen = [this]
     {
         if (!browser->isShownAsFrontWindow())
-            setEditorHeight (skinHeight + browserArea.getHeight());
+        {
+            // A window taller than the screen would hide the browser's lower half and its buttons.
+            const auto height = fitBrowserHeight (browserArea.getHeight(), skinHeight, getScreenRoom());
+            ScaledGUI::getInstance()->setBoundsScaled (*browser, browserArea.withHeight (height));
+            setEditorHeight (skinHeight + height);
+        }
 
         browserOpened();
     };
@@ -51,6 +56,32 @@ void MarbleWaveEffectEditor::editorInitialized()
             unfocusAllComponents();
         }
     };
+}
+
+int MarbleWaveEffectEditor::fitBrowserHeight (int areaHeight, int skinHeight, int room) noexcept
+{
+    if (room < 0 || skinHeight + areaHeight <= room)
+        return areaHeight;
+
+    return juce::jlimit (juce::jmin (minimumBrowserHeight, areaHeight), areaHeight, (room - skinHeight) / 20 * 20);
+}
+
+int MarbleWaveEffectEditor::getScreenRoom() const
+{
+    const auto screen = getScreenBounds();
+
+    if (getPeer() == nullptr || screen.isEmpty() || getHeight() <= 0)
+        return -1;
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (screen);
+
+    if (display == nullptr)
+        return -1;
+
+    // A small margin keeps the window's lower border clear of the screen's edge.
+    constexpr int margin = 8;
+    const auto screenPixelsPerEditorPixel = (float)screen.getHeight() / (float)getHeight();
+    return (int)((float)(display->userArea.getBottom() - screen.getY() - margin) / screenPixelsPerEditorPixel);
 }
 
 void MarbleWaveEffectEditor::setEditorHeight (int height)

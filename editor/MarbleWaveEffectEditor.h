@@ -24,8 +24,16 @@ public:
     void editorInitialized() override;
     void presetButtonClicked (PresetNameDisplay& display, int code) override;
 
-    /** Where the browser sits below the skin, in editor pixels. */
+    /** Where the browser sits below the skin, in editor pixels, at its largest. */
     juce::Rectangle<int> getBrowserArea() const noexcept { return browserArea; }
+
+    /** The smallest strip the browser is cut down to when the screen is short. */
+    static constexpr int minimumBrowserHeight = 240;
+
+    /** The strip's height once open: the whole area when it fits below the skin on the screen (room, in editor
+        pixels, counted from the editor's top), else whole 20-pixel rows of the room left, never below the
+        minimum. */
+    static int fitBrowserHeight (int areaHeight, int skinHeight, int room) noexcept;
 
     float getLevelLeft() const noexcept { return levelLeft; }
     float getLevelRight() const noexcept { return levelRight; }
@@ -42,6 +50,8 @@ protected:
 
 private:
     void setEditorHeight (int height);
+    /** The room from the editor's top to the bottom of its screen, in editor pixels; -1 when not on screen. */
+    int getScreenRoom() const;
 
     int skinHeight = 0;
     juce::Rectangle<int> browserArea;

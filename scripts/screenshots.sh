@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Takes screenshots of every gallery scene (alerts, name windows, menus, panels, widgets) in the Light and
 # the Dark theme, running the gallery under a virtual X server; then opens the Standalone app and drives it
-# as a person would (settings menu, theme and size, right click on a knob and MIDI learn, tap edit mode).
+# as a person would (settings menu, theme and size, right click on a knob and MIDI learn, tap edit mode, the
+# preset browser: search, filter, save, rename, delete).
 #   scripts/screenshots.sh OUTDIR [SCALE]
 # Writes OUTDIR/<theme>-<scene>.png and OUTDIR/app-<step>.png. Installs what is missing and builds the
-# gallery and the Standalone app first. The app reads its skins from the machine-wide data folder, so the
-# built skins are copied there (as installation does).
+# gallery and the Standalone app first. The app reads its skins and factory presets from the machine-wide data
+# folder, so the built packages are copied there (as installation does).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ $# -lt 1 ]; then
@@ -70,8 +71,9 @@ done
 
 #==============================================================================
 # The Standalone app, driven with the mouse.
-mkdir -p "$app_data_dir/Skins"
+mkdir -p "$app_data_dir/Skins" "$app_data_dir/Presets"
 cp -r "$BUILD_DIR/packages/Skins/." "$app_data_dir/Skins/"
+cp "$BUILD_DIR/packages/Presets.q7rpkg" "$app_data_dir/Presets/"
 
 # A fresh home: no remembered window, audio set-up or plug-in state.
 app_home="$(mktemp -d)"
@@ -94,7 +96,8 @@ xdotool windowmove "$window" 0 0
 sleep 2
 
 # The editor fills the bottom of the window (its title and message bars are above it): its origin and its
-# GUI scale against the 1180-pixel reference skin (644 pixels high).
+# GUI scale against the 1180-pixel reference skin (644 pixels high). Located while the browser is closed; the
+# browser lengthens the window downwards and leaves the origin where it is.
 editor_x=0 editor_y=0 scale=1
 locate_editor() {
     local x y w h
@@ -129,10 +132,11 @@ shot() {
     echo "$file"
 }
 
-# Settings menu entries, relative to the editor at the reference size; submenus open to the left.
+# Settings menu entries, relative to the editor at the reference size; submenus open to the left, each level
+# left of the one before.
 gear=(1140 31) gui=(1072 87) theme_item=(938 87) size_item=(938 111)
-theme_choice() { echo "1077 $((87 + 24 * $1))"; }   # 0 Light, 1 Dark
-size_choice() { echo "1079 $((111 + 24 * $1))"; }   # 0 100 %, 1 125 %, 2 150 %, 3 200 %
+theme_choice() { echo "841 $((87 + 24 * $1))"; }   # 0 Light, 1 Dark
+size_choice() { echo "841 $((111 + 24 * $1))"; }   # 0 100 %, 1 125 %, 2 150 %, 3 200 %
 alert_ok() { sleep 2; at 628 390; click 1; sleep 1; }   # "OK" of the keep-or-revert alert, centred
 
 choose() { # submenu entry, then the choice in it
@@ -142,6 +146,34 @@ choose() { # submenu entry, then the choice in it
 
 locate_editor
 shot light-1180
+
+# The preset browser opens below the skin from the preset name; its rows are 20 pixels apart, the first one
+# at 733. Search, then a tag of the filter, then save, rename and delete a preset of the user's.
+row() { echo "280 $((733 + 20 * $1))"; }
+at 591 32; click 1
+shot light-1180-browser 1.2
+at 499 699; click 1; xdotool type --delay 60 "ping"
+shot light-1180-browser-search
+at 1090 699; click 1      # the search box's clear button
+at 106 889; click 1       # "Dub" of the "Type" group
+shot light-1180-browser-filter
+at $(row 4); click 1      # "Tape Dub Delay" loads at once
+at 827 32; click 1        # "SAVE" of the skin opens the browser's save dialog
+shot light-1180-browser-save-dialog
+xdotool type --delay 60 "Tape Dub Mine"; xdotool key Return
+shot light-1180-browser-saved 1.2
+at $(row 5); click 3      # the item menu of the new preset
+shot light-1180-browser-item-menu
+at 280 $((733 + 20 * 5 + 49)); click 1   # "Rename"
+xdotool key ctrl+a; xdotool type --delay 60 "Dub Renamed"; xdotool key Return
+shot light-1180-browser-renamed 1.2
+at $(row 1); click 3
+at 280 $((733 + 20 * 1 + 73)); click 1   # "Delete", then "OK" of the confirmation
+shot light-1180-browser-delete-confirmation
+xdotool key Return
+shot light-1180-browser-deleted 1.2
+at 1028 1258; click 1     # "OK" closes it keeping the preset; the window shrinks back
+shot light-1180-browser-closed
 at "${gear[@]}"; click 1; at "${gui[@]}"; at "${theme_item[@]}"
 shot light-1180-settings-menu
 at $(theme_choice 1); click 1
@@ -181,6 +213,12 @@ shot light-1770
 at 461 538; click 3
 shot light-1770-parameter-info
 at 300 40; click 1   # an outside click (on the header) closes the panel
+
+# At 150 % the browser keeps to the screen: a shorter strip of whole rows.
+at 591 32; click 1
+shot light-1770-browser 1.2
+at 591 32; click 1        # the preset name closes it again
+sleep 0.5
 
 # Holding the mouse on a knob shows its value beside it.
 at 461 538; xdotool mousedown 1

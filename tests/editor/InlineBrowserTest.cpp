@@ -121,6 +121,27 @@ TEST_F (InlineBrowserTest, BrowseOpensAStripBelowTheSkinAtEverySize)
     }
 }
 
+TEST (InlineBrowserHeight, AShortScreenCutsTheStripToWholeRowsOfTheRoomLeft)
+{
+    struct Case
+    {
+        int area, skin, room, expected;
+    };
+
+    const Case cases[] = {
+        {640, 644, -1, 640},   // not on a screen: the whole strip
+        {640, 644, 1400, 640}, // fits
+        {640, 644, 1284, 640}, // fits exactly
+        {640, 644, 1000, 340}, // a 1080-line screen: whole rows of what is left
+        {640, 644, 700, 240},  // hardly any room: the smallest strip, even if it runs off the screen
+        {120, 130, 200, 120},  // a strip smaller than the minimum stays as it is
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (MarbleWaveEffectEditor::fitBrowserHeight (c.area, c.skin, c.room), c.expected)
+            << c.area << " " << c.skin << " " << c.room;
+}
+
 TEST_F (InlineBrowserTest, ChangingTheSkinClosesTheBrowserAndTheWindowShrinks)
 {
     const int skinHeight = editor->getSkinHeight();

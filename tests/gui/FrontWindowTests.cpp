@@ -150,6 +150,7 @@ TEST_F (FrontWindowTest, OutsidePressesCloseTransientWindowsButNeverModalOnes)
     Panel info (100, 80);
 
     host.show (&caller, info, FrontWindow::transientLayer);
+    guitest::pumpMessages(); // the press that opened it has been delivered
     host.ownerPressed (&info.child); // inside the panel: stays
     EXPECT_TRUE (host.isShown (info));
 
@@ -164,6 +165,29 @@ TEST_F (FrontWindowTest, OutsidePressesCloseTransientWindowsButNeverModalOnes)
     host.ownerPressed (&skinControl); // on the skin: the panel closes
     EXPECT_FALSE (host.isShown (info));
     EXPECT_EQ (caller.closed, (std::vector<juce::Component*>{&alert, &info}));
+}
+
+TEST_F (FrontWindowTest, ThePressThatOpensATransientWindowDoesNotCloseIt)
+{
+    // A second panel opened from a press on the skin while the watch of the first one is attached: the watch
+    // hears the same press after the new panel opened.
+    guitest::Host host;
+    juce::Component skinControl;
+    host.addAndMakeVisible (skinControl);
+    Panel first (100, 80), second (100, 80);
+
+    host.show (nullptr, first, FrontWindow::transientLayer);
+    guitest::pumpMessages();
+    host.ownerPressed (&skinControl);
+    EXPECT_FALSE (host.isShown (first));
+
+    host.show (nullptr, second, FrontWindow::transientLayer);
+    host.ownerPressed (&skinControl);
+    EXPECT_TRUE (host.isShown (second)) << "the opening press";
+
+    guitest::pumpMessages();
+    host.ownerPressed (&skinControl);
+    EXPECT_FALSE (host.isShown (second)) << "a later press outside";
 }
 
 TEST_F (FrontWindowTest, ANewTransientWindowReplacesTheTransientOnTop)

@@ -463,6 +463,7 @@ TEST_F (DisplayTest, PickerOpensCentredOnTheDisplayAndAClickChoosesAndCloses)
     // An outside press closes it too.
     display.openPicker();
     ASSERT_NE (display.getPicker(), nullptr);
+    guitest::pumpMessages(); // the press that opened it has been delivered
     host.ownerPressed (&host);
     EXPECT_EQ (display.getPicker(), nullptr);
 }
