@@ -282,9 +282,9 @@ protected:
     void browserOpened();
     /** What the browser's closing does: without keep, the parameters captured at opening come back. */
     void browserClosed (bool keep);
+    bool isAbletonLive() const;
 
     std::unique_ptr<ContentBrowser> browser;
-    bool isAbletonLive() const;
 
     BasePlugin& plugin;
     ParameterManager& parameterManager;
