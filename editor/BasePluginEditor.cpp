@@ -9,6 +9,7 @@
 #include "skin/look/ColourIds.h"
 #include "skin/look/GuiFonts.h"
 #include "skin/widgets/BindingContext.h"
+#include "skin/widgets/GFXMultiStateButton.h"
 #include "skin/widgets/ImgAnim.h"
 #include "skin/widgets/ImgButton.h"
 #include "skin/widgets/ImgMixer.h"
@@ -379,6 +380,10 @@ void BasePluginEditor::forgetSkinComponents()
     settingsButton = nullptr;
     presetNameDisplay = nullptr;
     presetPrevious = presetNext = presetSave = nullptr;
+
+    if (midiLearnButton != nullptr)
+        midiLearnButton->juce::Button::removeListener (this);
+
     midiLearnButton = nullptr;
     infoAnchor = nullptr;
 }
@@ -430,7 +435,14 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
     presetPrevious = skin->findComponent<ImgButton> ("PresetPrevious");
     presetNext = skin->findComponent<ImgButton> ("PresetNext");
     presetSave = skin->findComponent<ImgButton> ("PresetSave");
-    midiLearnButton = skin->findComponent ("MidiLearnButton");
+    midiLearnButton = skin->findComponent<GFXMultiStateButton> ("MidiLearnButton");
+
+    if (midiLearnButton != nullptr)
+    {
+        midiLearnButton->juce::Button::addListener (this);
+        midiLearnButton->setTooltip ("MIDI learn: click, then move a control");
+        midiLearnButton->showState (midiLearnArmed ? 1 : 0);
+    }
 
     if (presetNameDisplay != nullptr)
     {
@@ -990,6 +1002,19 @@ void BasePluginEditor::mouseDown (const juce::MouseEvent& event)
     if (!event.mods.isLeftButtonDown())
         return;
 
+    if (midiLearnArmed)
+    {
+        openParameterInfo (*bound.component, parameter);
+
+        if (parameterInfo != nullptr && &parameterInfo->getInfoParameter() == &parameter)
+        {
+            setMidiLearnArmed (false);
+            parameterInfo->startLearn();
+        }
+
+        return;
+    }
+
     if (event.mods.isShiftDown())
     {
         resetParameterToPreset (parameter);
@@ -1091,6 +1116,26 @@ void BasePluginEditor::openParameterInfo (juce::Component& anchor, Parameter& pa
     ScaledGUI::getInstance()->applyTo (*parameterInfo);
     parameterInfo->addInfoListener (this);
     parameterInfoResized (*parameterInfo);
+}
+
+void BasePluginEditor::setMidiLearnArmed (bool armed)
+{
+    midiLearnArmed = armed;
+
+    if (midiLearnButton != nullptr)
+        midiLearnButton->showState (armed ? 1 : 0);
+}
+
+void BasePluginEditor::buttonClicked (juce::Button* button)
+{
+    if (button != nullptr && button == midiLearnButton)
+    {
+        // Arming closes an open panel, so that the next press is the choice of the control.
+        if (!midiLearnArmed && parameterInfo != nullptr)
+            closeParameterInfo();
+
+        setMidiLearnArmed (!midiLearnArmed);
+    }
 }
 
 void BasePluginEditor::closeParameterInfo()

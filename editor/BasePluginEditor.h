@@ -25,6 +25,7 @@
 
 class BasePlugin;
 class ContentBrowser;
+class GFXMultiStateButton;
 class ImgAnim;
 class ImgButton;
 class PackageSkin;
@@ -216,6 +217,12 @@ public:
     /** Opens the info panel for a control's parameter (as a right click does). */
     void openParameterInfo (juce::Component& anchor, Parameter& parameter);
 
+    /** The skin's MIDI learn button arms learning: the next control pressed opens its info panel already
+        learning. Pressing the button again, or the panel opening, disarms it. */
+    void setMidiLearnArmed (bool armed);
+    bool isMidiLearnArmed() const noexcept { return midiLearnArmed; }
+    GFXMultiStateButton* getMidiLearnButton() const noexcept { return midiLearnButton; }
+
     //==============================================================================
     // Parameter::Listener: every parameter, asynchronously on the message thread.
     void parameterChanged (Parameter& parameter) override;
@@ -230,7 +237,7 @@ public:
 
     virtual juce::String getValueText (Parameter& parameter);
     virtual void editorInitialized() {}
-    void buttonClicked (juce::Button*) override {}
+    void buttonClicked (juce::Button* button) override;
     /** A preset action from the preset name display (or the internal preset parameters). */
     void presetButtonClicked (PresetNameDisplay& display, int code) override;
     virtual void updateDisplays (bool /*visible*/) {}
@@ -309,7 +316,8 @@ private:
     ImgButton* presetPrevious = nullptr;
     ImgButton* presetNext = nullptr;
     ImgButton* presetSave = nullptr;
-    juce::Component* midiLearnButton = nullptr;
+    GFXMultiStateButton* midiLearnButton = nullptr;
+    bool midiLearnArmed = false;
 
     std::unique_ptr<Q7R::TimeLimitedAlert> sizeAlert, scaleAlert;
     juce::Array<SkinId> skins;

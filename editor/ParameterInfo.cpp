@@ -283,6 +283,17 @@ void ParameterInfo::buttonClicked (juce::Button* button)
     }
 }
 
+void ParameterInfo::startLearn()
+{
+    if (!expandButton.getToggleState())
+    {
+        expandButton.setToggleState (true, juce::dontSendNotification);
+        buttonClicked (&expandButton);
+    }
+
+    buttonClicked (&learnButton);
+}
+
 void ParameterInfo::timerCallback() { refreshControllerText(); }
 
 void ParameterInfo::paint (juce::Graphics& g)

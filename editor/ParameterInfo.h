@@ -43,6 +43,8 @@ public:
     /** "#12" when the parameter is bound to controller 12, "# ---" when it is not bound. */
     juce::String getControllerText() const { return controllerLabel.getText(); }
     bool isConfirming() const noexcept { return confirmingState; }
+    /** Starts learning as "Learn" does, showing the MIDI section first when it is collapsed. */
+    void startLearn();
     bool hasValueLine() const noexcept { return valueLabel.isVisible(); }
     juce::String getValueLineText() const { return valueLabel.getText(); }
     juce::TextButton& getButton (const juce::String& text);

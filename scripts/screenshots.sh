@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes screenshots of every gallery scene (alerts, name windows, menus, panels, widgets) in the Light and
 # the Dark theme, running the gallery under a virtual X server; then opens the Standalone app and drives it
-# as a person would (settings menu, theme and size, right click on a knob and MIDI learn, tap edit mode, the
+# as a person would (settings menu, theme and size, right click on a knob and MIDI learn, the "LEARN" button,
+# tap edit mode, the
 # preset browser: search, filter, save, rename, delete).
 #   scripts/screenshots.sh OUTDIR [SCALE]
 # Writes OUTDIR/<theme>-<scene>.png and OUTDIR/app-<step>.png. Installs what is missing and builds the
@@ -188,6 +189,14 @@ shot dark-1180-parameter-info
 at 535 592; click 1   # "Learn" of the panel, opened to the right of the knob
 shot dark-1180-midi-learn
 at 619 592; click 1   # "OK" takes the place of "Clear"
+sleep 0.5
+
+# The skin's "LEARN" button arms learning: the next control pressed opens its panel already learning.
+at 1075 32; click 1
+shot dark-1180-learn-armed
+at 1065 538; click 1  # the output volume knob; its panel opens to the left
+shot dark-1180-learn-armed-panel
+at 992 590; click 1   # "OK"
 sleep 0.5
 
 # The tap edit mode: "Filter" shows the filter-type row and hides the level meters.

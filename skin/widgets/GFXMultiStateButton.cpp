@@ -57,6 +57,17 @@ void GFXMultiStateButton::refreshFromParameter (Parameter& parameter)
     }
 }
 
+void GFXMultiStateButton::showState (int state)
+{
+    state = juce::jlimit (0, numStates - 1, state);
+
+    if (state != currentState)
+    {
+        currentState = state;
+        repaint();
+    }
+}
+
 void GFXMultiStateButton::setAction (const juce::String& actionName, int code)
 {
     if (actionName == "onClick")

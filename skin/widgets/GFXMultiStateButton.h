@@ -30,6 +30,9 @@ public:
     int getNumStates() const noexcept { return numStates; }
     int getStyle() const noexcept { return style; }
     int getCurrentState() const noexcept { return currentState; }
+    /** Shows a state chosen by the owner; for a button that no parameter drives (a parameter's change shows
+        the parameter's state again). */
+    void showState (int state);
     /** The frame of the strip shown now. */
     int frameToShow() const;
 

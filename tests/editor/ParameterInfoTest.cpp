@@ -3,6 +3,7 @@
 
 #include "parameters/BrixolanParameterIndex.h"
 #include "skin/look/GlobalGuiTheme.h"
+#include "skin/widgets/GFXMultiStateButton.h"
 #include "skin/widgets/ImgAnim.h"
 
 using namespace editortest;
@@ -197,4 +198,49 @@ TEST_F (ParameterInfoTest, RightClickOpensThePanelAgainAfterALearn)
     ASSERT_NE (editor.getParameterInfo(), nullptr);
     pump (50);
     EXPECT_TRUE (editor.isShown (*editor.getParameterInfo()));
+}
+
+TEST_F (ParameterInfoTest, LearnButtonArmsTheNextControlPressed)
+{
+    auto* learn = editor.getMidiLearnButton();
+    ASSERT_NE (learn, nullptr);
+    auto* knob = findNamed (*editor.getRootComponent(), "MasterFilterCutoff");
+    ASSERT_NE (knob, nullptr);
+    const auto leftClick = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+    // Pressed twice: armed, then not, and a press on the knob is a plain press again.
+    for (auto expected : {true, false})
+    {
+        learn->triggerClick();
+        pump (30);
+        EXPECT_EQ (editor.isMidiLearnArmed(), expected);
+        EXPECT_EQ (learn->getCurrentState(), expected ? 1 : 0);
+    }
+
+    editor.mouseDown (mouseEventOn (*knob, leftClick));
+    EXPECT_EQ (editor.getParameterInfo(), nullptr);
+
+    // Armed, the knob's press opens its panel already learning, with the MIDI section shown even when the
+    // user had collapsed it; the button goes dark.
+    auto& first = open (Index::masterFeedback);
+    first.getExpandButton().triggerClick();
+    pump (30);
+    ASSERT_FALSE (first.getMidiSectionExpanded());
+    learn->triggerClick();
+    pump (30);
+    EXPECT_EQ (editor.getParameterInfo(), nullptr) << "arming closes the open panel";
+
+    editor.mouseDown (mouseEventOn (*knob, leftClick));
+    auto* info = editor.getParameterInfo();
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (&info->getInfoParameter(), parameters.getParameter (Index::masterFilterCutoff));
+    EXPECT_TRUE (info->getMidiSectionExpanded());
+    EXPECT_TRUE (map.isLearning());
+    EXPECT_FALSE (editor.isMidiLearnArmed());
+    EXPECT_EQ (learn->getCurrentState(), 0);
+
+    moveController (14);
+    ASSERT_TRUE (pumpUntil ([&] { return info->getControllerText() == "#14"; }, 1000));
+    press (*info, "OK");
+    EXPECT_EQ (map.getController (parameters.getParameter (Index::masterFilterCutoff)), 14);
 }
