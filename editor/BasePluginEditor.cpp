@@ -379,7 +379,6 @@ void BasePluginEditor::forgetSkinComponents()
 
     settingsButton = nullptr;
     presetNameDisplay = nullptr;
-    presetPrevious = presetNext = presetSave = nullptr;
 
     if (midiLearnButton != nullptr)
         midiLearnButton->juce::Button::removeListener (this);
@@ -432,9 +431,6 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
 
     settingsButton = skin->findComponent<ImgAnim> ("Settings");
     presetNameDisplay = skin->findComponent<PresetNameDisplay> ("PresetName");
-    presetPrevious = skin->findComponent<ImgButton> ("PresetPrevious");
-    presetNext = skin->findComponent<ImgButton> ("PresetNext");
-    presetSave = skin->findComponent<ImgButton> ("PresetSave");
     midiLearnButton = skin->findComponent<GFXMultiStateButton> ("MidiLearnButton");
 
     if (midiLearnButton != nullptr)
@@ -946,8 +942,6 @@ void BasePluginEditor::frontWindowClosed (juce::Component* window, juce::Compone
 //==============================================================================
 BasePluginEditor::BoundControl BasePluginEditor::findBoundControl (const juce::MouseEvent& event) const
 {
-    BoundControl found;
-
     for (auto* c = event.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
     {
         if (auto* gui = dynamic_cast<GUIController*> (c))
@@ -972,7 +966,7 @@ BasePluginEditor::BoundControl BasePluginEditor::findBoundControl (const juce::M
         }
     }
 
-    return found;
+    return {};
 }
 
 void BasePluginEditor::mouseDown (const juce::MouseEvent& event)

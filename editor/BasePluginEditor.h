@@ -27,7 +27,6 @@ class BasePlugin;
 class ContentBrowser;
 class GFXMultiStateButton;
 class ImgAnim;
-class ImgButton;
 class PackageSkin;
 class Panel;
 class ParameterManager;
@@ -313,9 +312,6 @@ private:
 
     ImgAnim* settingsButton = nullptr;
     PresetNameDisplay* presetNameDisplay = nullptr;
-    ImgButton* presetPrevious = nullptr;
-    ImgButton* presetNext = nullptr;
-    ImgButton* presetSave = nullptr;
     GFXMultiStateButton* midiLearnButton = nullptr;
     bool midiLearnArmed = false;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Brixolan;
+class ImgButton;
 class ImgMixer;
 
 /** Turns taps on a button into an interval: the mean of the last four intervals, restarting when a tap comes

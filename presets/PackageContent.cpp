@@ -63,7 +63,8 @@ juce::String PackageContent::getEntryName (const juce::String& itemName) const
 
 bool PackageContent::loadItem (const ContentItem& item)
 {
-    return package.contains (getEntryName (item.name)) && loadItemEntry (getEntryName (item.name), item.name);
+    const auto entryName = getEntryName (item.name);
+    return package.contains (entryName) && loadItemEntry (entryName, item.name);
 }
 
 juce::File PackageContent::exportItem (const juce::String& itemName, const juce::File& folder)
