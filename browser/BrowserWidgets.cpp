@@ -75,6 +75,20 @@ std::unique_ptr<juce::Drawable> create (const char* svg, juce::Colour colour)
     drawable->replaceColour (juce::Colours::black, colour);
     return drawable;
 }
+
+void Cache::draw (juce::Graphics& g, const char* svg, juce::Colour colour, juce::Rectangle<float> area)
+{
+    // A few colours per theme and state; after many theme switches the cache starts over rather than grow.
+    if (icons.size() > 512)
+        icons.clear();
+
+    auto& icon = icons[{svg, colour.getARGB()}];
+
+    if (icon == nullptr)
+        icon = create (svg, colour);
+
+    icon->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+}
 } // namespace BrowserIcons
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 
 /** The palette slots the preset browser draws with, so that every pane speaks the same visual language in the
     Light and the Dark theme. */
@@ -46,6 +47,23 @@ extern const char* const checkboxOff;
 
 /** The icon recoloured: black parts become the colour. */
 std::unique_ptr<juce::Drawable> create (const char* svg, juce::Colour colour);
+
+/** Recoloured icons kept for painting: list rows, tags and sources draw icons at every paint, and parsing the
+    pictures each time would cost more than the rest of the paint. Shared by its holders; message thread only.
+*/
+class Cache
+{
+public:
+    Cache() = default;
+
+    /** Draws the icon in the colour, centred in the area. */
+    void draw (juce::Graphics& g, const char* svg, juce::Colour colour, juce::Rectangle<float> area);
+
+private:
+    std::map<std::pair<const char*, juce::uint32>, std::unique_ptr<juce::Drawable>> icons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cache)
+};
 } // namespace BrowserIcons
 
 //==============================================================================

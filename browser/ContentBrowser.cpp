@@ -378,9 +378,9 @@ void ContentBrowser::designReady (const FilterDesign& design)
 
 void ContentBrowser::applyFilters()
 {
+    // The list asks for the layout once it holds the new items.
     results.setItems (sources.query (
         filters.getConditions(), search.getText(), favouriteToggle.getToggleState(), pinnedToggle.getToggleState()));
-    layoutPanes();
 }
 
 ContentItem* ContentBrowser::findListed (const ItemRef& ref) const
@@ -611,6 +611,13 @@ void ContentBrowser::alertClosed (Q7R::AlertWindow* window, int result)
 }
 
 //==============================================================================
+bool ContentBrowser::isImportable (const juce::File& file, const ContentSource& writable) const
+{
+    // Files in the temporary folder are this plug-in's own drag-outs coming back.
+    const auto temp = plugin.getTempFolder();
+    return (temp == juce::File() || !file.isAChildOf (temp)) && file.hasFileExtension (writable.getItemExtension());
+}
+
 bool ContentBrowser::canImport (const juce::StringArray& files) const
 {
     auto* writable = sources.getWritableSource();
@@ -618,15 +625,9 @@ bool ContentBrowser::canImport (const juce::StringArray& files) const
     if (writable == nullptr)
         return false;
 
-    const auto temp = plugin.getTempFolder();
-
     for (auto& path : files)
-    {
-        const juce::File file (path);
-
-        if ((temp == juce::File() || !file.isAChildOf (temp)) && file.hasFileExtension (writable->getItemExtension()))
+        if (isImportable (juce::File (path), *writable))
             return true;
-    }
 
     return false;
 }
@@ -640,14 +641,12 @@ void ContentBrowser::importFiles (const juce::StringArray& files)
 
     importedNames.clear();
     importAttempts = 0;
-    const auto temp = plugin.getTempFolder();
 
     for (auto& path : files)
     {
         const juce::File file (path);
 
-        // Files in the temporary folder are this plug-in's own drag-outs coming back.
-        if ((temp != juce::File() && file.isAChildOf (temp)) || !file.hasFileExtension (writable->getItemExtension()))
+        if (!isImportable (file, *writable))
             continue;
 
         ++importAttempts;
@@ -769,7 +768,8 @@ void ContentBrowser::restoreState (const juce::ValueTree& tree)
     if (!tree.hasType ("ContentBrowser") || tree["name"].toString() != browserName)
         return;
 
-    search.setSearchText (tree["search"].toString(), true);
+    // The refresh below applies the search with everything else.
+    search.setSearchText (tree["search"].toString(), false);
     pinnedToggle.setToggleState (tree["pinned"], juce::dontSendNotification);
     favouriteToggle.setToggleState (tree["favorite"], juce::dontSendNotification);
     sources.restoreState (tree.getChildWithName ("SourcesManager"));

@@ -201,6 +201,7 @@ private:
         ContentBrowser& browser;
     };
 
+    bool isImportable (const juce::File& file, const ContentSource& writable) const;
     void designReady (const FilterDesign& design);
     void selectionChanged();
     void editModeChanged();

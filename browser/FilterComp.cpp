@@ -49,11 +49,9 @@ void TagButtonLAF::drawButtonBackground (juce::Graphics& g,
         const auto markColour = state == FilterTagComp::on ? BrowserColours::accentText (t) : BrowserColours::text (t);
 
         if (tag->isLocked())
-            BrowserIcons::create (BrowserIcons::lock, markColour.withMultipliedAlpha (alpha))
-                ->drawWithin (g, markArea, juce::RectanglePlacement::centred, 1.0f);
+            icons->draw (g, BrowserIcons::lock, markColour.withMultipliedAlpha (alpha), markArea);
         else if (state != tag->getStartState())
-            BrowserIcons::create (BrowserIcons::changed, markColour.withMultipliedAlpha (alpha))
-                ->drawWithin (g, markArea.reduced (1.5f), juce::RectanglePlacement::centred, 1.0f);
+            icons->draw (g, BrowserIcons::changed, markColour.withMultipliedAlpha (alpha), markArea.reduced (1.5f));
     }
 }
 
@@ -263,9 +261,10 @@ void FilterGroupComp::paint (juce::Graphics& g)
     if (getGroup().name.isNotEmpty())
     {
         const auto iconArea = area.removeFromLeft (16).toFloat().withSizeKeepingCentre (13.0f, 13.0f);
-        BrowserIcons::create (isPackageGroup() ? BrowserIcons::package : BrowserIcons::folder,
-                              BrowserColours::icon (*theme).withMultipliedAlpha (alpha))
-            ->drawWithin (g, iconArea, juce::RectanglePlacement::centred, 1.0f);
+        icons->draw (g,
+                     isPackageGroup() ? BrowserIcons::package : BrowserIcons::folder,
+                     BrowserColours::icon (*theme).withMultipliedAlpha (alpha),
+                     iconArea);
         area.removeFromLeft (3);
     }
     else

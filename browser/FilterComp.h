@@ -24,6 +24,8 @@ public:
     juce::Font getTextButtonFont (juce::TextButton&, int) override;
 
 private:
+    juce::SharedResourcePointer<BrowserIcons::Cache> icons;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TagButtonLAF)
 };
 
@@ -129,6 +131,7 @@ private:
     juce::OwnedArray<FilterTagComp> tagComps;
     bool titleHovered = false;
     juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    juce::SharedResourcePointer<BrowserIcons::Cache> icons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterGroupComp)
 };

@@ -399,17 +399,14 @@ void ItemInfo::itemChosen (PopupMenuEx&, int id, const juce::String&)
 }
 
 //==============================================================================
-int ItemInfo::layoutSections (int width, bool apply)
+int ItemInfo::layoutSections (int width)
 {
     const auto has = currentItem != nullptr;
     int y = 0;
     const auto place = [&] (juce::Component& c, int height, bool visible)
     {
-        if (apply)
-        {
-            c.setVisible (visible);
-            c.setBounds (0, y, width, height);
-        }
+        c.setVisible (visible);
+        c.setBounds (0, y, width, height);
 
         if (visible)
             y += height;
@@ -437,10 +434,9 @@ int ItemInfo::layoutSections (int width, bool apply)
 
 void ItemInfo::layoutContent()
 {
+    // The sections' places depend on the width alone: one pass places them and gives the height.
     const auto width = juce::jmax (0, viewport.getMaximumVisibleWidth() - 2);
-    const auto height = layoutSections (width, false);
-    content.setSize (width, height);
-    layoutSections (width, true);
+    content.setSize (width, layoutSections (width));
 }
 
 void ItemInfo::resized()

@@ -116,7 +116,8 @@ private:
     void showItems();
     void updateTagsMode();
     void layoutContent();
-    int layoutSections (int width, bool apply);
+    /** Places the sections one under another at the width; returns their height. */
+    int layoutSections (int width);
     void setSectionsEnabled();
     juce::StringArray computeTagLists (juce::StringArray& mixed) const;
 

@@ -90,13 +90,14 @@ void ResultsList::Containter::paint (juce::Graphics& g)
                 const auto offColour = (onAccent ? BrowserColours::accentText (t) : BrowserColours::icon (t))
                                            .withMultipliedAlpha (index == hovered || selected ? 0.8f : 0.35f);
 
-                BrowserIcons::create (item->pinned ? BrowserIcons::pinOn : BrowserIcons::pin,
-                                      (item->pinned ? markColour : offColour).withMultipliedAlpha (alpha))
-                    ->drawWithin (g, getPinBounds (index).toFloat().reduced (3.0f), juce::RectanglePlacement::centred, 1.0f);
-                BrowserIcons::create (item->favourite ? BrowserIcons::starOn : BrowserIcons::star,
-                                      (item->favourite ? markColour : offColour).withMultipliedAlpha (alpha))
-                    ->drawWithin (
-                        g, getFavouriteBounds (index).toFloat().reduced (2.5f), juce::RectanglePlacement::centred, 1.0f);
+                list.icons->draw (g,
+                             item->pinned ? BrowserIcons::pinOn : BrowserIcons::pin,
+                             (item->pinned ? markColour : offColour).withMultipliedAlpha (alpha),
+                             getPinBounds (index).toFloat().reduced (3.0f));
+                list.icons->draw (g,
+                             item->favourite ? BrowserIcons::starOn : BrowserIcons::star,
+                             (item->favourite ? markColour : offColour).withMultipliedAlpha (alpha),
+                             getFavouriteBounds (index).toFloat().reduced (2.5f));
             }
 
             g.setColour ((onAccent ? BrowserColours::accentText (t) : BrowserColours::text (t)).withMultipliedAlpha (alpha));

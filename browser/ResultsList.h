@@ -180,6 +180,7 @@ private:
     ContentItem* menuItem = nullptr;
 
     juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    juce::SharedResourcePointer<BrowserIcons::Cache> icons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultsList)
 };

@@ -26,15 +26,16 @@ void SourcesManager::Item::paintButton (juce::Graphics& g, bool highlighted, boo
     }
 
     const auto box = area.removeFromLeft (22).toFloat().withSizeKeepingCentre (14.0f, 14.0f);
-    BrowserIcons::create (source.isActive() ? BrowserIcons::checkboxOn : BrowserIcons::checkboxOff,
-                          (source.isActive() ? BrowserColours::accent (*theme) : BrowserColours::icon (*theme))
-                              .withMultipliedAlpha (alpha))
-        ->drawWithin (g, box, juce::RectanglePlacement::centred, 1.0f);
+    icons->draw (g,
+                 source.isActive() ? BrowserIcons::checkboxOn : BrowserIcons::checkboxOff,
+                 (source.isActive() ? BrowserColours::accent (*theme) : BrowserColours::icon (*theme)).withMultipliedAlpha (alpha),
+                 box);
 
     const auto kind = area.removeFromLeft (18).toFloat().withSizeKeepingCentre (13.0f, 13.0f);
-    BrowserIcons::create (source.isReadOnly() ? BrowserIcons::package : BrowserIcons::folder,
-                          BrowserColours::icon (*theme).withMultipliedAlpha (alpha))
-        ->drawWithin (g, kind, juce::RectanglePlacement::centred, 1.0f);
+    icons->draw (g,
+                 source.isReadOnly() ? BrowserIcons::package : BrowserIcons::folder,
+                 BrowserColours::icon (*theme).withMultipliedAlpha (alpha),
+                 kind);
 
     g.setColour ((source.isActive() ? BrowserColours::text (*theme) : BrowserColours::dimText (*theme))
                      .withMultipliedAlpha (alpha));

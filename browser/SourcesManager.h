@@ -32,6 +32,7 @@ public:
         SourcesManager& owner;
         ContentSource& source;
         juce::SharedResourcePointer<GlobalGuiTheme> theme;
+        juce::SharedResourcePointer<BrowserIcons::Cache> icons;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
     };

@@ -36,9 +36,6 @@ void PackageContent::scan (bool force)
         if (extension.isEmpty() || !entryName.endsWith (extension) || entryName.length() == extension.length())
             continue;
 
-        if (!package.contains (entryName))
-            continue;
-
         const auto itemName = itemNameOfEntry (entryName, extension);
 
         // Two entries of the same name in different folders would be one item: the first one wins.
