@@ -448,22 +448,15 @@ void EnumDisplay::paint (juce::Graphics& g)
     if (!background.isTransparent())
         g.fillAll (background);
 
-    g.setFont (font);
-    const auto area = getLocalBounds().toFloat();
-    const juce::Justification placement (justification);
-    const auto shadow = findTextWidgetColour (*this, shadowColourId, juce::Colours::transparentBlack);
-
-    if (!shadow.isTransparent())
-    {
-        g.setColour (shadow);
-        g.drawText (shadowText, area, placement, false);
-    }
-
-    if (enumParameter != nullptr)
-    {
-        g.setColour (findTextWidgetColour (*this, textColourId, juce::Colours::white));
-        g.drawText (enumParameter->getDisplayText(), area, placement, true);
-    }
+    drawTextWidgetLine (g,
+                        *this,
+                        font,
+                        getLocalBounds().toFloat(),
+                        justification,
+                        shadowText,
+                        enumParameter != nullptr ? enumParameter->getDisplayText() : juce::String(),
+                        juce::Colours::white,
+                        true);
 }
 
 void EnumDisplay::mouseDown (const juce::MouseEvent& event)

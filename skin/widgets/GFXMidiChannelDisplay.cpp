@@ -1,9 +1,6 @@
 #include "skin/widgets/GFXMidiChannelDisplay.h"
 
-namespace
-{
-bool leftToEditor (const juce::MouseEvent& event) { return event.mods.isShiftDown() || event.mods.isRightButtonDown(); }
-} // namespace
+#include "skin/widgets/ParameterController.h"
 
 GFXMidiChannelDisplay::GFXMidiChannelDisplay (const juce::String& name)
     : juce::Slider (name)
@@ -50,19 +47,19 @@ void GFXMidiChannelDisplay::stoppedDragging() { endDrag(); }
 
 void GFXMidiChannelDisplay::mouseDown (const juce::MouseEvent& event)
 {
-    if (!leftToEditor (event))
+    if (!ParameterController::isEditorGesture (event))
         juce::Slider::mouseDown (event);
 }
 
 void GFXMidiChannelDisplay::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!leftToEditor (event))
+    if (!ParameterController::isEditorGesture (event))
         juce::Slider::mouseDrag (event);
 }
 
 void GFXMidiChannelDisplay::mouseUp (const juce::MouseEvent& event)
 {
-    if (!leftToEditor (event))
+    if (!ParameterController::isEditorGesture (event))
         juce::Slider::mouseUp (event);
 }
 

@@ -2,12 +2,7 @@
 
 #include "skin/GuiAttributes.h"
 #include "skin/Skin.h"
-
-namespace
-{
-/** Shift and right-button events belong to the editor (reset, parameter info). */
-bool leftToEditor (const juce::MouseEvent& event) { return event.mods.isShiftDown() || event.mods.isRightButtonDown(); }
-} // namespace
+#include "skin/widgets/ParameterController.h"
 
 GFXMultiStateButton::GFXMultiStateButton (const juce::String& name)
     : juce::Button (name)
@@ -93,19 +88,19 @@ int GFXMultiStateButton::frameToShow() const
 
 void GFXMultiStateButton::mouseDown (const juce::MouseEvent& event)
 {
-    if (!leftToEditor (event))
+    if (!ParameterController::isEditorGesture (event))
         juce::Button::mouseDown (event);
 }
 
 void GFXMultiStateButton::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!leftToEditor (event))
+    if (!ParameterController::isEditorGesture (event))
         juce::Button::mouseDrag (event);
 }
 
 void GFXMultiStateButton::mouseUp (const juce::MouseEvent& event)
 {
-    if (!leftToEditor (event))
+    if (!ParameterController::isEditorGesture (event))
         juce::Button::mouseUp (event);
 }
 

@@ -1,6 +1,7 @@
 #include "skin/widgets/GFXRocker.h"
 
 #include "skin/Skin.h"
+#include "skin/widgets/ParameterController.h"
 
 GFXRocker::GFXRocker (const juce::String& name)
     : juce::Component (name)
@@ -33,7 +34,7 @@ void GFXRocker::setAction (const juce::String& actionName, int code)
 
 void GFXRocker::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.mods.isShiftDown() || event.mods.isRightButtonDown())
+    if (ParameterController::isEditorGesture (event))
         return;
 
     const bool less = horizontal ? event.x <= getWidth() / 2 : event.y >= getHeight() / 2;

@@ -1,6 +1,7 @@
 #include "skin/widgets/ModulationMatrixComponent.h"
 
 #include "skin/GuiAttributes.h"
+#include "skin/widgets/ParameterController.h"
 
 const char* const ModulationMatrixComponent::sourceNames[numSources] = {
     "LFO 1", "LFO 2", "LFO 3", "Envelope 1", "Envelope 2", "Velocity", "Key Track", "Mod Wheel", "Aftertouch"};
@@ -98,7 +99,7 @@ public:
 
     void mouseDown (const juce::MouseEvent& event) override
     {
-        if (event.mods.isShiftDown() || event.mods.isRightButtonDown())
+        if (ParameterController::isEditorGesture (event))
             return;
 
         owner.selectRow (index);

@@ -2,6 +2,7 @@
 
 #include "skin/GuiAttributes.h"
 #include "skin/Skin.h"
+#include "skin/widgets/ParameterController.h"
 
 namespace
 {
@@ -135,7 +136,7 @@ juce::String NoteDisplay::textFor (Cell cell) const
 
 void NoteDisplay::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.mods.isShiftDown() || event.mods.isRightButtonDown() || !isEnabled())
+    if (ParameterController::isEditorGesture (event) || !isEnabled())
         return;
 
     dragging = true;

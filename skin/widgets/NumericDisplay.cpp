@@ -146,10 +146,9 @@ void NumericDisplay::setValue (double newValue, bool notify)
             tellListeners();
         }
 
+        renderText();
         repaint();
     }
-
-    renderText();
 }
 
 void NumericDisplay::renderText()
@@ -181,7 +180,7 @@ void NumericDisplay::renderText()
         }
 
         leading = false;
-        valueText << juce::String::charToString (digit);
+        valueText << digit;
     }
 }
 
@@ -287,25 +286,7 @@ void NumericDisplay::mouseWheelMove (const juce::MouseEvent& event, const juce::
 void NumericDisplay::paint (juce::Graphics& g)
 {
     // A skin that names a background colour gets it, as behind the other text displays.
-    const auto background = findTextWidgetColour (*this, backgroundColourId, juce::Colours::transparentBlack);
-
-    if (!background.isTransparent())
-    {
-        g.setColour (background);
-        g.fillRoundedRectangle (getLocalBounds().toFloat(), 3.5f);
-    }
-
-    g.setFont (font);
-    const auto area = getLocalBounds().toFloat();
-    const juce::Justification placement (justification);
-    const auto shadow = findTextWidgetColour (*this, shadowColourId, juce::Colours::transparentBlack);
-
-    if (!shadow.isTransparent())
-    {
-        g.setColour (shadow);
-        g.drawText (shadowText, area, placement, false);
-    }
-
-    g.setColour (findTextWidgetColour (*this, textColourId, juce::Colours::black));
-    g.drawText (valueText, area, placement, false);
+    fillTextWidgetBackground (g, *this);
+    drawTextWidgetLine (
+        g, *this, font, getLocalBounds().toFloat(), justification, shadowText, valueText, juce::Colours::black, false);
 }

@@ -13,6 +13,41 @@ juce::Colour findTextWidgetColour (const juce::Component& widget, int colourId, 
     return defaultColour;
 }
 
+void fillTextWidgetBackground (juce::Graphics& g, const juce::Component& widget)
+{
+    const auto background = findTextWidgetColour (widget, TextDisplay::backgroundColourId, juce::Colours::transparentBlack);
+
+    if (!background.isTransparent())
+    {
+        g.setColour (background);
+        g.fillRoundedRectangle (widget.getLocalBounds().toFloat(), 3.5f);
+    }
+}
+
+void drawTextWidgetLine (juce::Graphics& g,
+                         const juce::Component& widget,
+                         const juce::Font& font,
+                         juce::Rectangle<float> area,
+                         int justification,
+                         const juce::String& shadowText,
+                         const juce::String& text,
+                         juce::Colour defaultTextColour,
+                         bool useEllipsis)
+{
+    g.setFont (font);
+    const juce::Justification placement (justification);
+    const auto shadow = findTextWidgetColour (widget, TextDisplay::shadowColourId, juce::Colours::transparentBlack);
+
+    if (!shadow.isTransparent())
+    {
+        g.setColour (shadow);
+        g.drawText (shadowText, area, placement, false);
+    }
+
+    g.setColour (findTextWidgetColour (widget, TextDisplay::textColourId, defaultTextColour));
+    g.drawText (text, area, placement, useEllipsis);
+}
+
 void readTextWidgetColours (juce::Component& widget, const juce::ValueTree& element)
 {
     for (auto [attribute, colourId] : {std::pair<const char*, int> ("txtCol", TextDisplay::textColourId),
@@ -131,27 +166,16 @@ void TextDisplay::parameterValueChanged (Parameter& parameter)
 
 void TextDisplay::paint (juce::Graphics& g)
 {
-    const auto background = findTextWidgetColour (*this, backgroundColourId, juce::Colours::transparentBlack);
-
-    if (!background.isTransparent())
-    {
-        g.setColour (background);
-        g.fillRoundedRectangle (getLocalBounds().toFloat(), 3.5f);
-    }
-
-    g.setFont (font);
-    const auto area = getTextArea();
-    const juce::Justification placement (justification);
-    const auto shadow = findTextWidgetColour (*this, shadowColourId, juce::Colours::transparentBlack);
-
-    if (!shadow.isTransparent())
-    {
-        g.setColour (shadow);
-        g.drawText (shadowText, area, placement, false);
-    }
-
-    g.setColour (findTextWidgetColour (*this, textColourId, juce::Colours::black));
-    g.drawText (text.isNotEmpty() ? text : placeholder, area, placement, false);
+    fillTextWidgetBackground (g, *this);
+    drawTextWidgetLine (g,
+                        *this,
+                        font,
+                        getTextArea(),
+                        justification,
+                        shadowText,
+                        text.isNotEmpty() ? text : placeholder,
+                        juce::Colours::black,
+                        false);
 }
 
 //==============================================================================

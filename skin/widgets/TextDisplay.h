@@ -13,6 +13,21 @@ class Skin;
     (the text colour follows the theme), else the widget's default. */
 juce::Colour findTextWidgetColour (const juce::Component& widget, int colourId, juce::Colour defaultColour);
 
+/** Fills a text widget's rounded background, when it has a background colour. */
+void fillTextWidgetBackground (juce::Graphics& g, const juce::Component& widget);
+
+/** Draws a text widget's line: the shadow text (a row of the widest glyphs, so that unlit segments show) in
+    the shadow colour when there is one, then the text in the text colour. */
+void drawTextWidgetLine (juce::Graphics& g,
+                         const juce::Component& widget,
+                         const juce::Font& font,
+                         juce::Rectangle<float> area,
+                         int justification,
+                         const juce::String& shadowText,
+                         const juce::String& text,
+                         juce::Colour defaultTextColour,
+                         bool useEllipsis);
+
 /** Sets a text widget's text, background and shadow colours from the element's "txtCol", "bkgCol" and "shdCol",
     each only when the element has it. */
 void readTextWidgetColours (juce::Component& widget, const juce::ValueTree& element);
