@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 /** Colour identifiers of the framework's own components, looked up through the look-and-feel
     (DefaultLookAndFeel installs them and refreshes the themed ones when the theme changes).
 */
@@ -33,3 +35,12 @@ constexpr int checkBoxBoxColourId = (int)0xF010000u;
 
 constexpr int activityColourId = (int)0xE0000000u;
 } // namespace FrameworkColourIds
+
+/** The colour a component draws with: its own colour when set, else its look-and-feel's, else the fallback. */
+inline juce::Colour findColourOr (const juce::Component& component, int colourId, juce::Colour fallback)
+{
+    if (component.isColourSpecified (colourId) || component.getLookAndFeel().isColourSpecified (colourId))
+        return component.findColour (colourId);
+
+    return fallback;
+}

@@ -91,7 +91,7 @@ void ColourEditor::openSelector()
         | juce::ColourSelector::showSliders | juce::ColourSelector::showColourspace);
     selector->setColour (
         juce::ColourSelector::backgroundColourId,
-        findTextWidgetColour (*this, FrameworkColourIds::windowBackgroundColourId, juce::Colours::lightgrey));
+        findColourOr (*this, FrameworkColourIds::windowBackgroundColourId, juce::Colours::lightgrey));
     selector->setCurrentColour (colour, juce::dontSendNotification);
     selector->addChangeListener (this);
     selector->setSize (260, 300);

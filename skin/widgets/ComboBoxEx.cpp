@@ -1,5 +1,6 @@
 #include "skin/widgets/ComboBoxEx.h"
 
+#include "skin/look/ColourIds.h"
 ComboBoxEx::ComboBoxEx() { setWantsKeyboardFocus (false); }
 
 ComboBoxEx::~ComboBoxEx()
@@ -78,10 +79,7 @@ void ComboBoxEx::parameterValueChanged (Parameter& parameter)
 void ComboBoxEx::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat().reduced (0.5f);
-    const auto background =
-        isColourSpecified (backgroundColourId) || getLookAndFeel().isColourSpecified (backgroundColourId)
-            ? findColour (backgroundColourId)
-            : juce::Colour (0xFFE3E3E3);
+    const auto background = findColourOr (*this, backgroundColourId, juce::Colour (0xFFE3E3E3));
     const auto alpha = isEnabled() ? 1.0f : 0.5f;
 
     g.setColour (background.withMultipliedAlpha (alpha));

@@ -5,6 +5,7 @@
 #include "skin/GuiAttributes.h"
 #include "skin/ScaledGUI.h"
 #include "skin/Skin.h"
+#include "skin/look/ColourIds.h"
 
 namespace
 {
@@ -81,7 +82,7 @@ Picker::Picker (
     const auto tileWidth = strip.getFrameWidth() + 2 * margin;
     const auto tileHeight = strip.getFrameHeight() + 2 * margin;
     const auto overlay =
-        findTextWidgetColour (display, EnumDisplay::textColourId, juce::Colours::white).withAlpha (0.2f);
+        findColourOr (display, EnumDisplay::textColourId, juce::Colours::white).withAlpha (0.2f);
 
     for (int i = 0; i < n; ++i)
     {
@@ -340,8 +341,8 @@ void EnumDisplay::generatePickerStrip()
 
     juce::Image image (juce::Image::ARGB, width, height * items.size(), true);
     juce::Graphics g (image);
-    g.fillAll (findTextWidgetColour (*this, backgroundColourId, juce::Colours::transparentBlack).withAlpha (1.0f));
-    g.setColour (findTextWidgetColour (*this, textColourId, juce::Colours::white));
+    g.fillAll (findColourOr (*this, backgroundColourId, juce::Colours::transparentBlack).withAlpha (1.0f));
+    g.setColour (findColourOr (*this, textColourId, juce::Colours::white));
     g.setFont (font);
 
     for (int i = 0; i < items.size(); ++i)
@@ -443,7 +444,7 @@ void EnumDisplay::paint (juce::Graphics& g)
         return;
     }
 
-    const auto background = findTextWidgetColour (*this, backgroundColourId, juce::Colours::transparentBlack);
+    const auto background = findColourOr (*this, backgroundColourId, juce::Colours::transparentBlack);
 
     if (!background.isTransparent())
         g.fillAll (background);

@@ -1,6 +1,7 @@
 #include "skin/widgets/FrameComponent.h"
 
 #include "skin/GuiAttributes.h"
+#include "skin/look/ColourIds.h"
 
 #include <cmath>
 
@@ -111,14 +112,6 @@ void FrameComponent::updateInsets()
     repaint();
 }
 
-juce::Colour FrameComponent::colourOr (int colourId, juce::Colour fallback) const
-{
-    if (isColourSpecified (colourId) || getLookAndFeel().isColourSpecified (colourId))
-        return findColour (colourId);
-
-    return fallback;
-}
-
 void FrameComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
@@ -126,7 +119,7 @@ void FrameComponent::paint (juce::Graphics& g)
 
     if (drawBackground)
     {
-        const auto background = colourOr (backgroundColourId, juce::Colours::transparentBlack);
+        const auto background = findColourOr (*this, backgroundColourId, juce::Colours::transparentBlack);
 
         if (!background.isTransparent())
             g.fillAll (background);
@@ -134,7 +127,7 @@ void FrameComponent::paint (juce::Graphics& g)
 
     if (!insets.isEmpty())
     {
-        g.setColour (colourOr (borderColourId, juce::Colours::black));
+        g.setColour (findColourOr (*this, borderColourId, juce::Colours::black));
         g.fillRect (0, 0, w, insets.getTop());
         g.fillRect (0, 0, insets.getLeft(), h);
         g.fillRect (0, h - insets.getBottom(), w, insets.getBottom());
@@ -178,7 +171,7 @@ void FrameComponent::paintHeader (juce::Graphics& g)
     if (f <= 0.0f)
         return;
 
-    g.setColour (colourOr (headerTextColourId, juce::Colours::white));
+    g.setColour (findColourOr (*this, headerTextColourId, juce::Colours::white));
     g.setFont (g.getCurrentFont().boldened().withHeight (f));
 
     const auto lead = (int)(f / 8.0f);

@@ -39,10 +39,6 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-protected:
-    /** The colour under the id, from the component or its look-and-feel; the fallback when neither sets it. */
-    juce::Colour colourOr (int colourId, juce::Colour fallback) const;
-
 private:
     void updateInsets();
     void paintHeader (juce::Graphics& g);

@@ -4,18 +4,11 @@
 #include "skin/FontElement.h"
 #include "skin/GuiAttributes.h"
 #include "skin/Skin.h"
-
-juce::Colour findTextWidgetColour (const juce::Component& widget, int colourId, juce::Colour defaultColour)
-{
-    if (widget.isColourSpecified (colourId) || widget.getLookAndFeel().isColourSpecified (colourId))
-        return widget.findColour (colourId);
-
-    return defaultColour;
-}
+#include "skin/look/ColourIds.h"
 
 void fillTextWidgetBackground (juce::Graphics& g, const juce::Component& widget)
 {
-    const auto background = findTextWidgetColour (widget, TextDisplay::backgroundColourId, juce::Colours::transparentBlack);
+    const auto background = findColourOr (widget, TextDisplay::backgroundColourId, juce::Colours::transparentBlack);
 
     if (!background.isTransparent())
     {
@@ -36,7 +29,7 @@ void drawTextWidgetLine (juce::Graphics& g,
 {
     g.setFont (font);
     const juce::Justification placement (justification);
-    const auto shadow = findTextWidgetColour (widget, TextDisplay::shadowColourId, juce::Colours::transparentBlack);
+    const auto shadow = findColourOr (widget, TextDisplay::shadowColourId, juce::Colours::transparentBlack);
 
     if (!shadow.isTransparent())
     {
@@ -44,7 +37,7 @@ void drawTextWidgetLine (juce::Graphics& g,
         g.drawText (shadowText, area, placement, false);
     }
 
-    g.setColour (findTextWidgetColour (widget, TextDisplay::textColourId, defaultTextColour));
+    g.setColour (findColourOr (widget, TextDisplay::textColourId, defaultTextColour));
     g.drawText (text, area, placement, useEllipsis);
 }
 
@@ -263,16 +256,16 @@ void PresetNameDisplay::updateArrows()
 
 void PresetNameDisplay::styleArrow (juce::DrawableButton& button, bool pointsLeft)
 {
-    const auto textColour = findTextWidgetColour (*this, textColourId, juce::Colours::black);
-    const auto background = findTextWidgetColour (*this, backgroundColourId, juce::Colours::transparentBlack);
-    const auto shadow = findTextWidgetColour (*this, shadowColourId, juce::Colours::transparentBlack);
+    const auto textColour = findColourOr (*this, textColourId, juce::Colours::black);
+    const auto background = findColourOr (*this, backgroundColourId, juce::Colours::transparentBlack);
+    const auto shadow = findColourOr (*this, shadowColourId, juce::Colours::transparentBlack);
     auto buttonBackground = !background.isTransparent() ? background.withAlpha (1.0f) : shadow.withAlpha (1.0f);
 
     // With neither colour set the rule above gives black, which hides the chevron of a dark text colour; the
     // theme's button colour contrasts with the theme's text colour instead.
     if (background.isTransparent() && shadow.isTransparent())
         buttonBackground =
-            findTextWidgetColour (*this, juce::TextButton::buttonColourId, buttonBackground).withAlpha (1.0f);
+            findColourOr (*this, juce::TextButton::buttonColourId, buttonBackground).withAlpha (1.0f);
 
     juce::DrawablePath icon;
     icon.setPath (chevronPath (pointsLeft));

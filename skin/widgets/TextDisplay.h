@@ -9,10 +9,6 @@
 
 class Skin;
 
-/** The colour a text widget draws with: its own colour when set (from the document), else the look-and-feel's
-    (the text colour follows the theme), else the widget's default. */
-juce::Colour findTextWidgetColour (const juce::Component& widget, int colourId, juce::Colour defaultColour);
-
 /** Fills a text widget's rounded background, when it has a background colour. */
 void fillTextWidgetBackground (juce::Graphics& g, const juce::Component& widget);
 

@@ -41,15 +41,11 @@ void TextEditorEx::applyColours()
         return;
 
     const juce::ScopedValueSetter<bool> guard (applyingColours, true);
-    auto& lf = getLookAndFeel();
-    const auto lookUp = [&] (int id, juce::Colour fallback)
-    { return isColourSpecified (id) || lf.isColourSpecified (id) ? findColour (id) : fallback; };
-
     const auto enabled = isEnabled();
     const auto background =
-        enabled ? lookUp (FrameworkColourIds::editFieldBackgroundColourId, juce::Colours::white)
-                : lookUp (FrameworkColourIds::editFieldDisabledBackgroundColourId, juce::Colours::transparentBlack);
-    const auto text = lookUp (FrameworkColourIds::editFieldTextColourId, juce::Colours::black)
+        enabled ? findColourOr (*this, FrameworkColourIds::editFieldBackgroundColourId, juce::Colours::white)
+                : findColourOr (*this, FrameworkColourIds::editFieldDisabledBackgroundColourId, juce::Colours::transparentBlack);
+    const auto text = findColourOr (*this, FrameworkColourIds::editFieldTextColourId, juce::Colours::black)
                           .withMultipliedAlpha (enabled ? 1.0f : 0.5f);
 
     setColour (juce::TextEditor::backgroundColourId, background);
