@@ -81,14 +81,18 @@ BrowserScene::BrowserScene (juce::Component& hostComponent)
 
         if (onStatus)
             onStatus ((keep ? "Browser closed with OK, preset: " : "Browser cancelled, preset: ")
-                      + getPlugin().getParameterManager().getText (getPlugin().getParameterManager().getIndexOf ("Preset Name")));
+                      + presetNameText());
     };
     browser->onChange = [this] (ContentBrowser&)
     {
         if (onStatus)
-            onStatus ("Preset: " + getPlugin().getParameterManager().getText (
-                                      getPlugin().getParameterManager().getIndexOf ("Preset Name")));
+            onStatus ("Preset: " + presetNameText());
     };
+}
+
+juce::String BrowserScene::presetNameText()
+{
+    return getPlugin().getParameterManager().getText (ParameterManager::presetNameIndex);
 }
 
 BrowserScene::~BrowserScene()
@@ -144,20 +148,14 @@ void BrowserScene::show (bool inPlace)
         return;
     }
 
-    const auto nameOfPreset = [this]
+    saveButton.onClick = [this] { browser->savePreset (presetNameText()); };
+    presetName.setText (presetNameText(), juce::dontSendNotification);
+    browser->onChange = [this] (ContentBrowser&)
     {
-        auto& parameters = getPlugin().getParameterManager();
-        return parameters.getText (parameters.getIndexOf ("Preset Name"));
-    };
-
-    saveButton.onClick = [this, nameOfPreset] { browser->savePreset (nameOfPreset()); };
-    presetName.setText (nameOfPreset(), juce::dontSendNotification);
-    browser->onChange = [this, nameOfPreset] (ContentBrowser&)
-    {
-        presetName.setText (nameOfPreset(), juce::dontSendNotification);
+        presetName.setText (presetNameText(), juce::dontSendNotification);
 
         if (onStatus)
-            onStatus ("Preset: " + nameOfPreset());
+            onStatus ("Preset: " + presetNameText());
     };
     host.addAndMakeVisible (saveButton);
     host.addAndMakeVisible (presetName);

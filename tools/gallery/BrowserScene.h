@@ -26,6 +26,8 @@ public:
     std::function<void (const juce::String& status)> onStatus;
 
 private:
+    juce::String presetNameText();
+
     void writeLibrary();
 
     juce::Component& host;
