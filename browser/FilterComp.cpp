@@ -127,8 +127,11 @@ int FilterTagComp::getNextState() const
 
 int FilterTagComp::getPreferredWidth()
 {
-    const auto font = owner.getTagLookAndFeel().getTextButtonFont (*this, height);
-    return (int)std::ceil (font.getStringWidthFloat (tag)) + 14 + (editMarks ? markWidth : 0);
+    // Groups lay their tags out again at every query; the text is measured once.
+    if (textWidth < 0)
+        textWidth = (int)std::ceil (owner.getTagLookAndFeel().getTextButtonFont (*this, height).getStringWidthFloat (tag));
+
+    return textWidth + 14 + (editMarks ? markWidth : 0);
 }
 
 void FilterTagComp::mouseDown (const juce::MouseEvent& e)

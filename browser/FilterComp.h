@@ -72,6 +72,7 @@ private:
     int startState = unset;
     bool locked = false;
     bool editMarks = false;
+    int textWidth = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterTagComp)
 };
