@@ -138,7 +138,8 @@ shot() {
 gear=(1140 31) gui=(1072 87) theme_item=(938 87) size_item=(938 111)
 theme_choice() { echo "841 $((87 + 24 * $1))"; }   # 0 Light, 1 Dark
 size_choice() { echo "841 $((111 + 24 * $1))"; }   # 0 100 %, 1 125 %, 2 150 %, 3 200 %
-alert_ok() { sleep 2; at 628 390; click 1; sleep 1; }   # "OK" of the keep-or-revert alert, centred
+# "OK" of the keep-or-revert alert, centred; a large skin can take a few seconds to load on a busy machine.
+alert_ok() { sleep 4; at 628 390; click 1; sleep 1; }
 
 choose() { # submenu entry, then the choice in it
     at "${gear[@]}"; click 1; sleep 0.5
