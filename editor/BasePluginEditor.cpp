@@ -665,8 +665,22 @@ void BasePluginEditor::alertClosed (Q7R::AlertWindow* window, int result)
     {
         closed = std::move (saveDefaultConfirm);
 
-        if (result == Id::okId)
-            plugin.saveDefaultState();
+        if (result == Id::okId && !plugin.saveDefaultState())
+            showFailure ("Save default state",
+                         "The default state could not be written to\n"
+                             + plugin.getDefaultStateFile().getFullPathName());
+    }
+    else if (window == midiMapOverwriteConfirm.get())
+    {
+        closed = std::move (midiMapOverwriteConfirm);
+
+        if (result == Id::okId && !plugin.getMidiControlMap().saveToFile (pendingMidiMapFile))
+            showFailure ("Save Map",
+                         "The MIDI CC map could not be written to\n" + pendingMidiMapFile.getFullPathName());
+    }
+    else if (window == failureAlert.get())
+    {
+        closed = std::move (failureAlert);
     }
     else if (window == skinErrorAlert.get())
     {
@@ -879,27 +893,53 @@ void BasePluginEditor::chooseMidiMapFile (bool save)
     fileChooser = std::make_unique<juce::FileChooser> (juce::String (save ? "Save" : "Load") + " MIDI CC map",
                                                        juce::File(),
                                                        "*" + extension);
+    // The chooser's own overwrite warning would ask about the name as typed, before the extension is added:
+    // the editor asks about the file it will really write.
     const int chooserFlags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                 | juce::FileBrowserComponent::warnAboutOverwriting
-                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+                                  : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     juce::Component::SafePointer<BasePluginEditor> self (this);
 
-    fileChooser->launchAsync (chooserFlags, [self, save, extension] (const juce::FileChooser& chooser) {
-        if (self == nullptr)
-            return;
+    fileChooser->launchAsync (chooserFlags,
+                              [self, save] (const juce::FileChooser& chooser)
+                              {
+                                  if (self != nullptr && chooser.getResult() != juce::File())
+                                      self->midiMapFileChosen (chooser.getResult(), save);
+                              });
+}
 
-        const auto file = chooser.getResult();
+void BasePluginEditor::midiMapFileChosen (const juce::File& file, bool save)
+{
+    if (save)
+    {
+        saveMidiMap (file.withFileExtension (MidiControlMap::fileExtensionFor (plugin.getShortProductCode())));
+        return;
+    }
 
-        if (file == juce::File())
-            return;
+    if (!plugin.getMidiControlMap().loadFromFile (file))
+        showFailure ("Load Map", "No MIDI CC map could be read from\n" + file.getFullPathName());
+}
 
-        auto& map = self->plugin.getMidiControlMap();
+void BasePluginEditor::saveMidiMap (const juce::File& file)
+{
+    if (file.exists())
+    {
+        pendingMidiMapFile = file;
+        midiMapOverwriteConfirm.reset();
+        midiMapOverwriteConfirm = Q7R::AlertWindow::showConfirmation (
+            this,
+            "Overwrite confirmation",
+            "'" + file.getFileName() + "'  already exists.\nDo you want to overwrite it?");
+        return;
+    }
 
-        if (save)
-            map.saveToFile (file.withFileExtension (extension));
-        else
-            map.loadFromFile (file);
-    });
+    if (!plugin.getMidiControlMap().saveToFile (file))
+        showFailure ("Save Map", "The MIDI CC map could not be written to\n" + file.getFullPathName());
+}
+
+void BasePluginEditor::showFailure (const juce::String& title, const juce::String& text)
+{
+    failureAlert.reset();
+    failureAlert = Q7R::AlertWindow::showMessage (this, title, text);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 
 #include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
+#include "parameters/MidiControlMap.h"
 #include "skin/PackageSkin.h"
 #include "skin/look/GlobalGuiTheme.h"
 #include "skin/widgets/ImgKnob.h"
@@ -484,4 +485,47 @@ TEST_F (BaseEditorTest, PresetNameDisplayReloadsAndInitialisesThePreset)
     shuffle->setNormalisedValue (stored < 0.5f ? 0.8f : 0.2f, true);
     scratch.getParameters().setBoolValue (ParameterManager::presetReloadIndex, true);
     ASSERT_TRUE (pumpUntil ([&] { return std::abs (shuffle->getNormalisedValue() - stored) < 1.0e-4f; }, 1000));
+}
+
+TEST_F (BaseEditorTest, FailedSavesOfTheDefaultStateAndTheMidiMapAreShown)
+{
+    ScratchPlugin scratch;
+    auto& editor = scratch.getEditor();
+    scratch.openWindow();
+    auto& plugin = scratch.getPlugin();
+
+    // A folder where the default state file should be: the write cannot succeed.
+    const auto stateFile = plugin.getDefaultStateFile();
+    stateFile.deleteFile();
+    ASSERT_TRUE (stateFile.createDirectory());
+    editor.menuResult (BasePluginEditor::saveDefaultId);
+    editor.getConfirmation (true)->pressButton (Q7R::AlertWindow::okId);
+    ASSERT_NE (editor.getFailureAlert(), nullptr);
+    EXPECT_EQ (editor.getFailureAlert()->getWindowTitle(), "Save default state");
+    EXPECT_TRUE (editor.getFailureAlert()->getMessage().contains (stateFile.getFullPathName()));
+    editor.getFailureAlert()->pressButton (Q7R::AlertWindow::okId);
+    EXPECT_EQ (editor.getFailureAlert(), nullptr);
+    stateFile.deleteRecursively();
+
+    // The map extension is added before asking about overwriting, so an existing map is never replaced unasked.
+    const auto folder = scratch.base.getChildFile ("maps");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto existing = folder.getChildFile ("Live").withFileExtension (
+        MidiControlMap::fileExtensionFor (plugin.getShortProductCode()));
+    ASSERT_TRUE (existing.replaceWithText ("keep me"));
+
+    editor.midiMapFileChosen (folder.getChildFile ("Live"), true);
+    ASSERT_NE (editor.getMidiMapOverwriteConfirmation(), nullptr);
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    editor.getMidiMapOverwriteConfirmation()->pressButton (Q7R::AlertWindow::cancelId);
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+
+    editor.midiMapFileChosen (folder.getChildFile ("Live"), true);
+    editor.getMidiMapOverwriteConfirmation()->pressButton (Q7R::AlertWindow::okId);
+    EXPECT_TRUE (existing.loadFileAsString().contains ("MidiControlMap"));
+
+    // A file that is no map is reported, and the map stays as it was.
+    editor.midiMapFileChosen (folder.getChildFile ("notes.txt"), false);
+    ASSERT_NE (editor.getFailureAlert(), nullptr);
+    EXPECT_EQ (editor.getFailureAlert()->getWindowTitle(), "Load Map");
 }
