@@ -483,7 +483,8 @@ TEST_F (BaseEditorTest, AboutLicencesButtonOpensTheLicenceAndNoticesInAScrolling
             licencesButton = button;
 
     ASSERT_NE (licencesButton, nullptr);
-    ASSERT_TRUE (licencesButton->isShowing());
+    EXPECT_TRUE (licencesButton->isVisible());
+    EXPECT_TRUE (about.getLocalBounds().contains (licencesButton->getBounds()));
 
     for (int round = 0; round < 2; ++round) // a second press after closing opens it again
     {
@@ -503,7 +504,7 @@ TEST_F (BaseEditorTest, AboutLicencesButtonOpensTheLicenceAndNoticesInAScrolling
 
         EXPECT_TRUE (text.isReadOnly());
         EXPECT_GT (text.getTextHeight(), text.getHeight() * 10) << "the text is far longer than the window";
-        const auto* viewport = dynamic_cast<juce::Viewport*> (text.getChildComponent (0));
+        auto* viewport = dynamic_cast<juce::Viewport*> (text.getChildComponent (0));
         ASSERT_NE (viewport, nullptr);
         EXPECT_TRUE (viewport->getVerticalScrollBar().isVisible());
 
