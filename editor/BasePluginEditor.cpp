@@ -1,6 +1,7 @@
 #include "editor/BasePluginEditor.h"
 
 #include "browser/ContentBrowser.h"
+#include "dialogs/LicencesWindow.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/BasePlugin.h"
@@ -23,7 +24,8 @@ constexpr int systemScaleSteps = 13;
 
 const char* const keepSettingsText = "Do you want to keep this settings?\n\n";
 
-/** The About window: logo, product, version, build date and credits; "OK" closes it. */
+/** The About window: logo, product, version, build date, licence and credits; "Licences" opens the licence and
+    third-party notices in a window above it, "OK" closes it. */
 class AboutWindow : public juce::Component
 {
 public:
@@ -38,9 +40,16 @@ public:
                 front->close (*this);
         };
         addAndMakeVisible (okButton);
+        licencesButton.setWantsKeyboardFocus (false);
+        licencesButton.onClick = [this] { showLicences(); };
+        addAndMakeVisible (licencesButton);
     }
 
-    void resized() override { okButton.setBounds (getWidth() - 90, getHeight() - 40, 76, 26); }
+    void resized() override
+    {
+        okButton.setBounds (getWidth() - 90, getHeight() - 40, 76, 26);
+        licencesButton.setBounds (okButton.getX() - 106, okButton.getY(), 96, 26);
+    }
 
     void paint (juce::Graphics& g) override
     {
@@ -69,20 +78,41 @@ public:
                     juce::Justification::centredLeft);
         area.removeFromTop (16);
         g.drawFittedText (juce::String::fromUTF8 ("\xc2\xa9 ") + designation.getCopyrightYear() + " "
-                              + designation.getManufacturerName()
+                              + designation.getManufacturerName() + "\nLicensed under the "
+                              + designation.getLicenceName()
                               + "\nSixteen taps on a tempo grid, each with its own delay, feedback, panning, "
                                 "spread and filter.\nSkins, presets and the MIDI controller map are yours to shape.",
                           area.withTrimmedRight (100),
                           juce::Justification::topLeft,
-                          4);
+                          5);
         g.setColour (juce::Colours::black);
         g.drawRect (getLocalBounds(), 1);
     }
 
 private:
+    // The notices window is drawn at the About window's scale, and no taller than the editor leaves room for.
+    void showLicences()
+    {
+        auto* front = FrontWindow::find (this);
+
+        if (front == nullptr)
+            return;
+
+        if (licences == nullptr)
+            licences = std::make_unique<LicencesWindow> (editor.getPlugin().getLicenceNotices());
+
+        const auto scale = FrontWindow::getScale (*this);
+        const auto room = juce::roundToInt ((float)front->getOwner().getHeight() / scale.y) - 40;
+        licences->setTransform (getTransform());
+        licences->setSize (LicencesWindow::defaultWidth, juce::jlimit (200, LicencesWindow::defaultHeight, room));
+        front->show (this, *licences, FrontWindow::alertLayer);
+    }
+
     BasePluginEditor& editor;
     std::unique_ptr<juce::Drawable> logo;
     juce::TextButton okButton{"OK"};
+    juce::TextButton licencesButton{"Licences"};
+    std::unique_ptr<LicencesWindow> licences;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutWindow)
 };

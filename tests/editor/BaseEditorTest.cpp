@@ -2,6 +2,7 @@
 // part of the plug-in state, the host windows and the reset gesture.
 #include "EditorTestSupport.h"
 
+#include "dialogs/LicencesWindow.h"
 #include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
 #include "parameters/MidiControlMap.h"
@@ -462,6 +463,56 @@ TEST_F (BaseEditorTest, MenuChoicesReachQualityDefaultStateAndAbout)
     EXPECT_TRUE (editor.isShown (*editor.getAboutWindow()));
     pump (50);
     EXPECT_FALSE (scratch.getParameters().getParameter (ParameterManager::aboutIndex)->getBoolValue());
+}
+
+TEST_F (BaseEditorTest, AboutLicencesButtonOpensTheLicenceAndNoticesInAScrollingWindowAboveIt)
+{
+    ScratchPlugin scratch;
+    auto& editor = scratch.getEditor();
+    scratch.openWindow();
+    editor.menuResult (BasePluginEditor::aboutId);
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getAboutWindow() != nullptr; }));
+    auto& about = *editor.getAboutWindow();
+    const auto aboutIndex = editor.getNumShown() - 1;
+    ASSERT_EQ (editor.getWindow (aboutIndex), &about);
+
+    juce::TextButton* licencesButton = nullptr;
+
+    for (auto* child : about.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == "Licences")
+            licencesButton = button;
+
+    ASSERT_NE (licencesButton, nullptr);
+    EXPECT_TRUE (licencesButton->isVisible());
+    EXPECT_TRUE (about.getLocalBounds().contains (licencesButton->getBounds()));
+
+    for (int round = 0; round < 2; ++round) // a second press after closing opens it again
+    {
+        licencesButton->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getNumShown() == aboutIndex + 2; })) << round;
+        auto* licences = dynamic_cast<LicencesWindow*> (editor.getWindow (aboutIndex + 1));
+        ASSERT_NE (licences, nullptr) << "the notices open above the About window";
+        EXPECT_EQ (licences->getWindowTitle(), "Licences");
+        EXPECT_TRUE (editor.getLocalBounds().contains (licences->getBoundsInParent()));
+
+        // The whole licence file and the whole list of third-party parts, as the source tree has them.
+        const auto& text = licences->getTextView();
+        const juce::File sourceTree (BRIXOLAN_TEST_SOURCE_DIR);
+
+        for (const auto* name : {"LICENSE", "THIRD-PARTY.md"})
+            EXPECT_TRUE (text.getText().contains (sourceTree.getChildFile (name).loadFileAsString())) << name;
+
+        EXPECT_TRUE (text.isReadOnly());
+        EXPECT_GT (text.getTextHeight(), text.getHeight() * 10) << "the text is far longer than the window";
+        auto* viewport = dynamic_cast<juce::Viewport*> (text.getChildComponent (0));
+        ASSERT_NE (viewport, nullptr);
+        EXPECT_TRUE (viewport->getVerticalScrollBar().isVisible());
+
+        licences->getCloseButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getNumShown() == aboutIndex + 1; })) << round;
+        EXPECT_TRUE (editor.isShown (about));
+    }
 }
 
 TEST_F (BaseEditorTest, PresetNameDisplayReloadsAndInitialisesThePreset)
