@@ -19,6 +19,24 @@ juce::String listedSpelling (const juce::StringArray& itemNames, const juce::Str
     const auto index = itemNames.indexOf (stored, true);
     return index >= 0 ? itemNames[index] : juce::String();
 }
+
+const juce::String& keyOf (const juce::String& name) { return name; }
+const juce::String& keyOf (const std::pair<const juce::String, juce::StringArray>& entry) { return entry.first; }
+
+/** Before a change to an item is written: entries that spell its name in other letter case and that no listed
+    item has were that item, stored where file names ignore case. They go, or they would come back over the
+    change at the next load. */
+template <typename Container>
+void dropOtherSpellings (Container& stored, const juce::String& itemName, const juce::StringArray& itemNames)
+{
+    for (auto it = stored.begin(); it != stored.end();)
+    {
+        const auto& storedName = keyOf (*it);
+        const auto sameItem = storedName != itemName && storedName.equalsIgnoreCase (itemName)
+                              && !itemNames.contains (storedName);
+        it = sameItem ? stored.erase (it) : std::next (it);
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -70,8 +88,12 @@ bool ContentSource::UserTagging::save()
                                                            if (current != nullptr)
                                                                parse (*current, stored);
 
+                                                           const auto names = source.getItemNames();
+
                                                            for (auto& [itemName, tags] : pendingChanges)
                                                            {
+                                                               dropOtherSpellings (stored, itemName, names);
+
                                                                if (tags.isEmpty())
                                                                    stored.erase (itemName);
                                                                else
@@ -205,8 +227,12 @@ bool ContentSource::UserAttributes::saveToFile()
                                                            if (current != nullptr)
                                                                parse (*current, stored);
 
+                                                           const auto names = source.getItemNames();
+
                                                            for (auto& [itemName, isMarked] : pendingChanges)
                                                            {
+                                                               dropOtherSpellings (stored, itemName, names);
+
                                                                if (isMarked)
                                                                    stored.insert (itemName);
                                                                else
@@ -413,7 +439,10 @@ ContentItem* ContentSource::findItem (const juce::String& itemName) const
 juce::StringArray ContentSource::getAllTags() const
 {
     auto all = itemTags;
-    all.addArray (userTags);
+
+    for (auto& tag : userTags)
+        all.addIfNotAlreadyThere (tag);
+
     return all;
 }
 

@@ -154,7 +154,7 @@ public:
     ContentItem* findItem (const juce::String& itemName) const;
     /** The item of exactly this name; null when there is none. */
     ContentItem* findExactItem (const juce::String& itemName) const;
-    /** The items' own tags followed by the user's tags. */
+    /** The items' own tags followed by the user's tags that are not among them. */
     juce::StringArray getAllTags() const;
 
     bool loadItemNamed (const juce::String& itemName);

@@ -426,27 +426,27 @@ TEST_F (FactorySource, FactoryTaggingStoresOnlyTheUsersOwnTags)
     source.refresh (false);
     EXPECT_EQ (source.getOwnTags(), juce::StringArray ({"Echo", "Long", "Dark"}));
 
-    // Dark belongs to another factory item: it is a package tag, so only Mine is the user's.
+    // Echo is the item's own tag; Dark belongs to another factory item only, so here it is the user's, like Mine.
     ASSERT_TRUE (source.setItemTags ("Wide Echo", {"Echo", "Mine", "Dark", "Mine"}));
-    EXPECT_EQ (source.getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Mine"}));
+    EXPECT_EQ (source.getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Mine", "Dark"}));
     source.getUserTagging().handleUpdateNowIfNeeded();
 
     auto xml = juce::parseXML (source.getUserTagging().getFile());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "UserTagging");
     EXPECT_EQ (xml->getNumChildElements(), 1);
-    EXPECT_EQ (xml->getChildByName ("item")->getStringAttribute ("tags"), "Mine");
+    EXPECT_EQ (xml->getChildByName ("item")->getStringAttribute ("tags"), "Mine|Dark");
 
     // A new instance shows the item's own tags followed by the user's.
     processor.reset();
     start();
     factory()->refresh (false);
-    EXPECT_EQ (factory()->findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long", "Mine"}));
+    EXPECT_EQ (factory()->findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long", "Mine", "Dark"}));
     EXPECT_EQ (factory()->getAllTags(), juce::StringArray ({"Echo", "Long", "Dark", "Mine"}));
 
     // Renaming a tag goes through the same store; an empty list removes the item from the file.
     factory()->renameTag ("Mine", "Ours");
-    EXPECT_EQ (factory()->getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Ours"}));
+    EXPECT_EQ (factory()->getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Ours", "Dark"}));
     ASSERT_TRUE (factory()->setItemTags ("Wide Echo", {}));
     factory()->getUserTagging().handleUpdateNowIfNeeded();
     EXPECT_EQ (juce::parseXML (factory()->getUserTagging().getFile())->getNumChildElements(), 0);
@@ -454,7 +454,7 @@ TEST_F (FactorySource, FactoryTaggingStoresOnlyTheUsersOwnTags)
     EXPECT_EQ (factory()->findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long"}));
 }
 
-TEST_F (FactorySource, UserTagsAreFoundIgnoringCaseAndNeverHoldTheGroupSeparator)
+TEST_F (FactorySource, UserTagsStoredUnderAnotherSpellingFollowTheItemAndNeverHoldTheGroupSeparator)
 {
     writeFactoryPackage (factoryEntries);
     start();
@@ -467,10 +467,14 @@ TEST_F (FactorySource, UserTagsAreFoundIgnoringCaseAndNeverHoldTheGroupSeparator
 
     EXPECT_EQ (source.findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long", "Mine", "Warm", "Calm"}));
 
-    // Setting the tags under the listed spelling replaces the entry instead of adding a second one.
+    // Setting the tags under the listed spelling replaces the entry instead of adding a second one, in the file
+    // too, so the old spelling does not come back at the next load.
     ASSERT_TRUE (source.setItemTags ("Wide Echo", {"Ours"}));
     EXPECT_EQ (source.getUserTagging().getAll().size(), 1u);
-    EXPECT_EQ (source.getUserTagging().getTags ("WIDE ECHO"), juce::StringArray ({"Ours"}));
+    EXPECT_EQ (source.getUserTagging().getTags ("Wide Echo"), juce::StringArray ({"Ours"}));
+    source.getUserTagging().handleUpdateNowIfNeeded();
+    source.refresh (false);
+    EXPECT_EQ (source.findItem ("Wide Echo")->tags, juce::StringArray ({"Echo", "Long", "Ours"}));
 
     // A tag holding ":" would come back as the part after it: refused, the store unchanged.
     EXPECT_FALSE (source.setItemTags ("Wide Echo", {"Mood:Dark"}));
