@@ -190,7 +190,8 @@ void BrixolanDelayCore::process (
 
 void BrixolanDelayCore::settleDirectGlide() noexcept
 {
-    if (controls.hasArrived (directControl, directGlideEnd))
+    if (controls.getCurrent (directControl) != controls.getTarget (directControl)
+        && controls.hasArrived (directControl, directGlideEnd))
         controls.jumpToTarget (directControl);
 }
 
