@@ -60,8 +60,10 @@ BrixolanCore::BrixolanCore (ParameterManager* manager, SampleRateContext* sample
     , sincTable8 (8, 0.5)
     , sincTable16 (16, 0.5)
     , sincTable32 (32, 0.5)
+    , outputGlide (sampleRateContext)
 {
     tapMultiples.fill (1);
+    resetOutputGlide();
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
@@ -138,6 +140,7 @@ void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
 
     meterPeakLeft = meterPeakRight = 0.0f;
     samplesSinceReset = 0;
+    resetOutputGlide();
 
     // The lines come from the system uncommitted, and the audio thread would otherwise fault in each page the
     // first time it reaches it, for as long as the longest line. They hold only zeros now, and the audio
@@ -250,9 +253,12 @@ void BrixolanCore::applyParameter (int index, float n, int i, bool b)
             break;
         case ParameterIndex::fx:
             mix = n;
+            outputGlide.setTarget (wetControl, std::min (1.0f, 2.0f * mix));
+            outputGlide.setTarget (dryControl, std::min (1.0f, 2.0f * (1.0f - mix)));
             break;
         case ParameterIndex::outputVolume:
             outputGain = 4.0f * n * n;
+            outputGlide.setTarget (outputGainControl, outputGain);
             break;
         case ParameterIndex::processingQuality:
             for (auto& line : feedbackLines)
@@ -364,6 +370,8 @@ void BrixolanCore::processChunk (
             positionLines[(size_t)tap]->jumpToDelay();
             positionLines[(size_t)tap]->jumpToControls();
         }
+
+        outputGlide.jumpToTargets();
     }
 
     // Every feedback line sees the same input, so its peak is found once.
@@ -433,6 +441,15 @@ void BrixolanCore::processChunk (
         std::copy (inLeft, inLeft + count, outLeft);
         std::copy (inRight, inRight + count, outRight);
         updateMeters (nullptr, nullptr, count);
+
+        // The glide goes on unheard, as the lines' controls do while bypassed.
+        for (int i = 0; i < count && !outputGlide.isAtTargets(); ++i)
+        {
+            outputGlide.tick();
+
+            if (outputGlide.hasArrived (outputGlideEnd))
+                outputGlide.jumpToTargets();
+        }
     }
     else
     {
@@ -458,16 +475,7 @@ void BrixolanCore::processChunk (
             }
         }
 
-        const float dry = std::min (1.0f, 2.0f * (1.0f - mix));
-        const float wet = std::min (1.0f, 2.0f * mix);
-        const float gain = outputGain;
-
-        for (int i = 0; i < count; ++i)
-        {
-            outLeft[i] = (sumLeft[i] * wet + inLeft[i] * dry) * gain;
-            outRight[i] = (sumRight[i] * wet + inRight[i] * dry) * gain;
-        }
-
+        mixOutput (inLeft, inRight, sumLeft, sumRight, outLeft, outRight, count);
         updateMeters (outLeft, outRight, count);
     }
 
@@ -479,6 +487,60 @@ void BrixolanCore::processChunk (
 
     outputMeterLeft.exchange (std::clamp (meterPeakLeft, 0.0f, 1.0f));
     outputMeterRight.exchange (std::clamp (meterPeakRight, 0.0f, 1.0f));
+}
+
+void BrixolanCore::resetOutputGlide() noexcept
+{
+    const float coefficient44k = (float)(1.0 - std::exp (-1.0 / (outputGlideSeconds * 44100.0)));
+    outputGlide.reset (coefficient44k, decltype (outputGlide)::exactRateFactor (coefficient44k, context->sampleRate));
+}
+
+void BrixolanCore::mixOutput (const float* inLeft,
+                              const float* inRight,
+                              const float* sumLeft,
+                              const float* sumRight,
+                              float* outLeft,
+                              float* outRight,
+                              int count) noexcept
+{
+    if (outputGlide.isAtTargets())
+    {
+        const float gain = outputGlide.getTarget (outputGainControl);
+        const float wet = outputGlide.getTarget (wetControl);
+        const float dry = outputGlide.getTarget (dryControl);
+
+        for (int i = 0; i < count; ++i)
+        {
+            outLeft[i] = (sumLeft[i] * wet + inLeft[i] * dry) * gain;
+            outRight[i] = (sumRight[i] * wet + inRight[i] * dry) * gain;
+        }
+
+        return;
+    }
+
+    // Gain, wet and dry move sample by sample, so that automation and controller moves neither click nor step
+    // at block edges. Once every value is within a hair of its target the glide ends on the target exactly, at
+    // the same sample whatever the block size, and later blocks are the same as if nothing had moved.
+    auto glide = outputGlide;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (!glide.isAtTargets())
+        {
+            glide.tick();
+
+            if (glide.hasArrived (outputGlideEnd))
+                glide.jumpToTargets();
+        }
+
+        const float gain = glide.getCurrent (outputGainControl);
+        const float wet = glide.getCurrent (wetControl);
+        const float dry = glide.getCurrent (dryControl);
+        outLeft[i] = (sumLeft[i] * wet + inLeft[i] * dry) * gain;
+        outRight[i] = (sumRight[i] * wet + inRight[i] * dry) * gain;
+    }
+
+    outputGlide = glide;
 }
 
 void BrixolanCore::updateMeters (const float* left, const float* right, int count) noexcept

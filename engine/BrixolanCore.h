@@ -43,8 +43,22 @@ public:
     double getGridTime() const noexcept { return gridTime; }
     int getBufferLength() const noexcept { return bufferLength; }
     const float* getTapBuffer (int tap, int channel) const noexcept;
+    /** The output gain and "FX" as last set; the output glides toward them (getOutputGlide). */
     float getOutputGain() const noexcept { return outputGain; }
     float getMix() const noexcept { return mix; }
+
+    /** Output gain, wet gain and dry gain of the output stage as they glide toward their targets. */
+    const ValueSmoother<float, 3>& getOutputGlide() const noexcept { return outputGlide; }
+
+    /** Time constant of the output stage's glide, in seconds, the same at every rate: a move of "Output
+        Volume" or "FX" is 95 % done after 15 ms.
+    */
+    static constexpr double outputGlideSeconds = 0.005;
+
+    /** Distance from its target at which a value of the output glide ends on the target (-120 dB of unity), so
+        that a fade to silence does not go on through the denormals.
+    */
+    static constexpr float outputGlideEnd = 1.0e-6f;
     int getTapMultiple (int tap) const noexcept { return tapMultiples[(size_t)tap]; }
     const BrixolanDelayCore& getFeedbackLine (int tap) const noexcept { return *feedbackLines[(size_t)tap]; }
     const BrixolanPreDelayCore& getPositionLine (int tap) const noexcept { return *positionLines[(size_t)tap]; }
@@ -69,6 +83,14 @@ private:
     void processChunk (
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
     void finishGroupedTaps (int count) noexcept;
+    void mixOutput (const float* inLeft,
+                    const float* inRight,
+                    const float* sumLeft,
+                    const float* sumRight,
+                    float* outLeft,
+                    float* outRight,
+                    int count) noexcept;
+    void resetOutputGlide() noexcept;
 
     std::array<TapLevel, numTaps> tapLevels;
     std::array<int, numTaps> tapMultiples;
@@ -88,6 +110,13 @@ private:
     float shuffleAmount = 0.0f;
     float outputGain = 0.0f;
     float mix = 0.0f;
+    enum OutputControl
+    {
+        outputGainControl,
+        wetControl,
+        dryControl
+    };
+    ValueSmoother<float, 3> outputGlide; // targets: outputGain and the wet and dry gains of the mix
     double gridTime = 0.0;
     float meterCurrentLeft = 0.0f;
     float meterCurrentRight = 0.0f;

@@ -149,6 +149,7 @@ BrixolanDelayCore::BrixolanDelayCore (const InterpolationTable& sinc8,
     , table32 (sinc32.getCoefficients())
 {
     jassert (sinc8.getNumTaps() == 8 && sinc16.getNumTaps() == 16 && sinc32.getNumTaps() == 32);
+    setDirectOutput (directOutput);
     reset (true);
 }
 
@@ -185,6 +186,13 @@ void BrixolanDelayCore::process (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
 {
     process (inLeft, inRight, outLeft, outRight, count, bypassed, findPeak (inLeft, count), findPeak (inRight, count));
+}
+
+void BrixolanDelayCore::settleDirectGlide() noexcept
+{
+    if (controls.getCurrent (directControl) != controls.getTarget (directControl)
+        && controls.hasArrived (directControl, directGlideEnd))
+        controls.jumpToTarget (directControl);
 }
 
 bool BrixolanDelayCore::areSmoothersSettled() const noexcept
@@ -227,6 +235,8 @@ void BrixolanDelayCore::process (const float* inLeft,
         outputPeakRight = findPeak (outRight, count);
         return;
     }
+
+    settleDirectGlide();
 
     if (activity.canBeActive (maxSamples + guardSize))
         activity.setReach (getReach());
@@ -602,7 +612,6 @@ void BrixolanDelayCore::processActive (
     const double offset = readOffset;
     const double targetLeft = delaySamplesLeft;
     const double targetRight = delaySamplesRight;
-    const bool direct = directOutput;
     const float* kernel = readQuality == normal ? table8 : (readQuality == high ? table16 : table32);
     float* leftBuffer = bufferLeft.data();
     float* rightBuffer = bufferRight.data();
@@ -615,6 +624,10 @@ void BrixolanDelayCore::processActive (
         tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delayLeft, delayRight);
 
         levels.tick();
+
+        if (levels.hasArrived (directControl, directGlideEnd))
+            levels.jumpToTarget (directControl);
+
         const float gain = levels.getCurrent (1);
         const float inputGain = levels.getCurrent (0);
         const float xLeft = inLeft[i] * inputGain;
@@ -658,8 +671,12 @@ void BrixolanDelayCore::processActive (
             }
         }
 
-        const float yLeft = direct ? wLeft : feedbackLeft;
-        const float yRight = direct ? wRight : feedbackRight;
+        // On its targets the direct output is the switch itself: what was written, or the echo alone.
+        const float directGain = levels.getCurrent (directControl);
+        const float yLeft =
+            directGain == 1.0f ? wLeft : (directGain == 0.0f ? feedbackLeft : feedbackLeft + xLeft * directGain);
+        const float yRight =
+            directGain == 1.0f ? wRight : (directGain == 0.0f ? feedbackRight : feedbackRight + xRight * directGain);
         outLeft[i] = yLeft;
         outRight[i] = yRight;
         peakLeft = std::max (peakLeft, std::abs (yLeft));

@@ -45,8 +45,14 @@ public:
         controls.setTarget (1, feedbackGain);
     }
 
-    /** true: the line outputs what it writes (input plus echo); false: only the echo. */
-    void setDirectOutput (bool on) noexcept { directOutput = on; }
+    /** true: the line outputs what it writes (input plus echo); false: only the echo. The input's share of the
+        output glides like the other controls, so that switching it does not click.
+    */
+    void setDirectOutput (bool on) noexcept
+    {
+        directOutput = on;
+        controls.setTarget (directControl, on ? 1.0f : 0.0f);
+    }
 
     void setHoldTime (double milliseconds) noexcept { activity.setHoldTime (milliseconds * 0.001); }
 
@@ -58,6 +64,8 @@ public:
     double getReadOffset() const noexcept { return readOffset; }
     float getFeedbackGain() const noexcept { return feedbackGain; }
     bool getDirectOutput() const noexcept { return directOutput; }
+    /** The input's share of the output as it glides toward 1 (direct output on) or 0. */
+    float getDirectGain() const noexcept { return controls.getCurrent (directControl); }
     double getSmoothedDelayLeft() const noexcept { return delaySmoother2.getCurrent (0); }
 
     /** Processes count samples; input and output may be the same buffers. */
@@ -112,6 +120,11 @@ private:
                       int chunkLength,
                       bool gliding);
 
+    /** Ends the direct output's glide on its target once it is within a hair of it: the smoother may settle an
+        ulp or so away, and the passes of a settled block use the switch itself.
+    */
+    void settleDirectGlide() noexcept;
+
     /** True when a tick of the delay and control smoothers would change nothing. */
     bool areSmoothersSettled() const noexcept;
 
@@ -139,6 +152,10 @@ private:
     ActivityDetector activity;
     ValueSmoother<double, 2> delaySmoother1;
     ValueSmoother<double, 2> delaySmoother2;
+    // [0] input switch, [1] feedback gain, [2] direct output (directControl), [3] nothing.
+    static constexpr int directControl = 2;
+    // The direct output's glide ends on its target from this close (-120 dB), or where it stops moving.
+    static constexpr float directGlideEnd = 1.0e-6f;
     ValueSmoother<float, 4> controls;
     bool directOutput = true;
     int quality = draft;

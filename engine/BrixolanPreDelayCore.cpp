@@ -26,6 +26,9 @@ void BrixolanPreDelayCore::reset (bool sampleRateChanged)
     activity.reset();
     filter.reset();
     peakLeft = peakRight = 0.0f;
+    // Four filter ticks per sample, each decaying a response change's correction by 1 - 0.001 k.
+    switchDecay = std::pow (1.0f - 0.001f * context->rateFactorFloat, 4.0f);
+    forgetFilterSwitch (0.0f, 0.0f);
 }
 
 void BrixolanPreDelayCore::setCutoff (float value) noexcept
@@ -41,7 +44,9 @@ void BrixolanPreDelayCore::setFilterType (int type) noexcept
     if (type == filterType)
         return;
 
+    const bool wasRunning = isFilterRunning();
     filterType = type;
+    switchPending = switchPending || wasRunning != isFilterRunning();
 
     if (type == filterOff)
         filter.clear();
@@ -56,7 +61,11 @@ void BrixolanPreDelayCore::setMasterFilterType (int type) noexcept
     if (type == masterFilterType)
         return;
 
+    const bool wasRunning = isFilterRunning();
     masterFilterType = type;
+
+    // Clearing a filter that keeps running restarts it from silence, which is a jump as well.
+    switchPending = switchPending || wasRunning != isFilterRunning() || (wasRunning && type == filterOff);
 
     if (type == filterOff)
         filter.clear();
@@ -127,6 +136,10 @@ void BrixolanPreDelayCore::process (const float* inLeft,
 
         markRingWritten();
         activity.checkAndTick (outLeft, outRight, count);
+
+        if (count > 0)
+            forgetFilterSwitch (outLeft[count - 1], outRight[count - 1]);
+
         return;
     }
 
@@ -176,6 +189,7 @@ void BrixolanPreDelayCore::process (const float* inLeft,
         }
 
         silentBlock = true;
+        forgetFilterSwitch (0.0f, 0.0f);
         return;
     }
 
@@ -464,6 +478,7 @@ void BrixolanPreDelayCore::processSettledAfterFilter (float* outLeft, float* out
         outRight[i] = right;
     }
 
+    correctFilterSwitch (outLeft, outRight, count);
     activity.step (count,
                    inputMarkLeft,
                    inputMarkRight,
@@ -546,4 +561,53 @@ void BrixolanPreDelayCore::processActive (
     peakLeft = peakL;
     peakRight = peakR;
     writeIndex = index;
+    correctFilterSwitch (outLeft, outRight, count);
+}
+
+void BrixolanPreDelayCore::correctFilterSwitch (float* outLeft, float* outRight, int count) noexcept
+{
+    if (count <= 0)
+        return;
+
+    if (switchPending)
+    {
+        switchPending = false;
+        switchOffsetLeft = outLeft[0] - lastOutputLeft;
+        switchOffsetRight = outRight[0] - lastOutputRight;
+    }
+
+    if (switchOffsetLeft != 0.0f || switchOffsetRight != 0.0f)
+    {
+        float offsetLeft = switchOffsetLeft;
+        float offsetRight = switchOffsetRight;
+        const float decay = switchDecay;
+
+        // Below the silence threshold the correction is over (it would otherwise decay through denormals); it
+        // ends at the same sample whatever the block size.
+        for (int i = 0; i < count && (offsetLeft != 0.0f || offsetRight != 0.0f); ++i)
+        {
+            outLeft[i] -= offsetLeft;
+            outRight[i] -= offsetRight;
+            offsetLeft *= decay;
+            offsetRight *= decay;
+
+            if (std::abs (offsetLeft) < ActivityDetector::threshold
+                && std::abs (offsetRight) < ActivityDetector::threshold)
+                offsetLeft = offsetRight = 0.0f;
+        }
+
+        switchOffsetLeft = offsetLeft;
+        switchOffsetRight = offsetRight;
+    }
+
+    lastOutputLeft = outLeft[count - 1];
+    lastOutputRight = outRight[count - 1];
+}
+
+void BrixolanPreDelayCore::forgetFilterSwitch (float lastLeft, float lastRight) noexcept
+{
+    switchPending = false;
+    switchOffsetLeft = switchOffsetRight = 0.0f;
+    lastOutputLeft = lastLeft;
+    lastOutputRight = lastRight;
 }

@@ -45,8 +45,12 @@ public:
     /** Sets the smoothed delay to the delay target, so that the delay does not glide there. */
     void jumpToDelay() noexcept;
 
-    /** Sets every smoothed control to its target. */
-    void jumpToControls() noexcept { controls.jumpToTargets(); }
+    /** Sets every smoothed control to its target; a filter switched before then has no jump to correct. */
+    void jumpToControls() noexcept
+    {
+        controls.jumpToTargets();
+        forgetFilterSwitch (lastOutputLeft, lastOutputRight);
+    }
 
     /** With the silent path off the line computes every block in full: the reference that the silent path
         must sound the same as.
@@ -142,6 +146,15 @@ private:
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept;
     void processSettledAfterFilter (float* outLeft, float* outRight, int count) noexcept;
 
+    /** After the filter was switched in or out (or cleared while running), the jump between the last output
+        before and the first after is subtracted and then decays, as the filter does for a change of its
+        response; then the block's last output is kept for the next switch.
+    */
+    void correctFilterSwitch (float* outLeft, float* outRight, int count) noexcept;
+
+    /** A block that outputs what correctFilterSwitch did not see (silence, bypass): no jump to correct. */
+    void forgetFilterSwitch (float lastLeft, float lastRight) noexcept;
+
     /** Runs the filter over the outputs, or leaves it to the group, then the rest of the block. glide, when not
         null, holds each sample's g, then k, then a1 (glideCapacity apart).
     */
@@ -165,6 +178,12 @@ private:
     TapFilter filter;
     float peakLeft = 0.0f;
     float peakRight = 0.0f;
+    float lastOutputLeft = 0.0f; // the last output of the previous block
+    float lastOutputRight = 0.0f;
+    float switchOffsetLeft = 0.0f; // the jump of the last filter switch, decaying
+    float switchOffsetRight = 0.0f;
+    float switchDecay = 1.0f;
+    bool switchPending = false; // the filter was switched in or out since the last block
     bool silentBlock = false;
     bool awaitingFilter = false;
     bool silentPathEnabled = true;

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cmath>
 
 /** One-pole smoothing of a fixed set of values toward their targets.
 
@@ -37,6 +38,40 @@ public:
 
     /** Every value to its target at once. */
     void jumpToTargets() noexcept { current = target; }
+
+    /** One value to its target at once. */
+    void jumpToTarget (int index) noexcept { current[(size_t)index] = target[(size_t)index]; }
+
+    /** True when every value equals its target exactly (after a reset, a jump, or nothing to glide). */
+    bool isAtTargets() const noexcept { return current == target; }
+
+    /** True when every value lies within tolerance of its target or is as close as it gets: a value stops
+        moving once its step rounds to nothing, which leaves it further away the smaller the coefficient.
+    */
+    bool hasArrived (Value tolerance) const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (!hasArrived (i, tolerance))
+                return false;
+
+        return true;
+    }
+
+    /** The same for one value. */
+    bool hasArrived (int index, Value tolerance) const noexcept
+    {
+        return std::abs (current[(size_t)index] - target[(size_t)index]) <= tolerance || isSettled (index);
+    }
+
+    /** The rate factor that gives a coefficient meant for 44.1 kHz exactly the same time constant in seconds
+        at sampleRate. The context's rateFactor only comes close (within about 30 % between 22.05 and 192 kHz),
+        which is enough for the lines' controls but not for glides whose shape must not depend on the rate.
+    */
+    static Value exactRateFactor (Value coefficient44k, double sampleRate) noexcept
+    {
+        const double c = (double)coefficient44k;
+        return (Value)((1.0 - std::pow (1.0 - c, 44100.0 / sampleRate)) / c);
+    }
 
     void tick() noexcept
     {

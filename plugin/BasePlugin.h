@@ -87,6 +87,8 @@ public:
     virtual bool isBusesLayoutSupported (const juce::AudioProcessor::BusesLayout& layout) const;
     virtual bool supportsMonoOutput() const { return false; }
     virtual int getLatencySamples() const { return 0; }
+    /** How long the output may go on sounding after the input stops; infinity for ever. */
+    virtual double getTailSeconds() const { return 0.0; }
     virtual bool producesMidi() const { return false; }
 
     //==============================================================================

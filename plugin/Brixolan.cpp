@@ -4,6 +4,10 @@
 #include "editor/BrixolanEditor.h"
 #include "engine/BrixolanCore.h"
 #include "parameters/BrixolanParameterManager.h"
+#include "plugin/PluginAudioProcessor.h"
+
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -77,6 +81,9 @@ void Brixolan::parameterChanged (Parameter& parameter)
 
     if (index >= delayTimeIndex && index <= noteDurationIndex)
         updateGridTime();
+
+    if (affectsTail (index))
+        tailWatch.triggerAsyncUpdate();
 }
 
 void Brixolan::initialiseCore()
@@ -88,7 +95,82 @@ void Brixolan::initialiseCore()
 
 BasePluginCore* Brixolan::createCore() { return new BrixolanCore (parameterManager.get(), &sampleRateContext, this); }
 
-void Brixolan::hostTempoChanged (double, double) { updateGridTime(); }
+void Brixolan::hostTempoChanged (double, double)
+{
+    updateGridTime();
+
+    // The same coalescing trigger that every automated parameter already pulls on this thread.
+    if (parameterManager->getIntValue (delayTimeSyncIndex) == 1)
+        tailWatch.triggerAsyncUpdate();
+}
+
+bool Brixolan::affectsTail (int index) noexcept
+{
+    namespace Index = BrixolanParameterIndex;
+    return (index >= Index::tapInput && index < Index::tapPanning) || index == Index::muteTap1DirectSignal
+           || (index >= Index::shuffle && index <= Index::delayTimeDuration);
+}
+
+double Brixolan::computeTailSeconds (double gridSeconds) const
+{
+    namespace Index = BrixolanParameterIndex;
+    constexpr double decayMargin = 0.5; // the last echo's own decay and the filters' ringing
+
+    auto parameter = [this] (int index) { return parameterManager->getParameter (index); };
+    auto normalised = [&parameter] (int index)
+    {
+        auto* p = parameter (index);
+        return p != nullptr ? (double)p->getNormalisedValue() : 0.0;
+    };
+    auto isOn = [&parameter] (int index)
+    {
+        auto* p = parameter (index);
+        return p != nullptr && p->getBoolValue();
+    };
+
+    const double shuffle = normalised (Index::shuffle) * 0.375 * gridSeconds;
+    const double masterFeedback = normalised (Index::masterFeedback);
+    double tail = 0.0;
+
+    for (int tap = 0; tap < 16; ++tap)
+    {
+        if (!isOn (Index::tapInput + tap) || !isOn (Index::tapOutput + tap)
+            || normalised (Index::tapVolume + tap) <= 0.0)
+            continue;
+
+        const double position = tap * gridSeconds + (tap % 2 == 1 ? shuffle : 0.0);
+        auto* delay = parameter (Index::tapDelay + tap);
+        const double repeat = juce::jmax (1, delay != nullptr ? delay->getIntValue() + 1 : 1) * gridSeconds;
+        // Repeat k sounds k repeat times after the tap's own position, at most (1.2 x feedback x master
+        // feedback)^k of the input.
+        const double gain = 1.2 * normalised (Index::tapFeedback + tap) * masterFeedback;
+        const bool direct = tap != 0 || !isOn (Index::muteTap1DirectSignal);
+
+        if (gain >= 0.999)
+            return std::numeric_limits<double>::infinity();
+
+        if (gain > 0.0)
+            tail = juce::jmax (tail, position + repeat * std::ceil (std::log (0.001) / std::log (gain)));
+        else if (direct)
+            tail = juce::jmax (tail, position);
+    }
+
+    return tail + decayMargin;
+}
+
+void Brixolan::TailWatch::handleAsyncUpdate()
+{
+    const double tail = owner.getTailSeconds();
+
+    if (tail == reportedTail)
+        return;
+
+    reportedTail = tail;
+
+    // Hosts read the tail again where they read the latency; no wrapper has a change detail of its own for it.
+    if (auto* host = owner.getProcessor())
+        host->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withLatencyChanged (true));
+}
 
 double Brixolan::computeGridTime() const
 {

@@ -47,6 +47,15 @@ public:
 
     const NoteLength& getNoteLength() const noexcept { return noteLength; }
 
+    /** Seconds after the input ends until the last echo of the current settings, at the given grid step, has
+        fallen by 60 dB, plus half a second for its own decay and the filters' ringing; infinity when a
+        sounding tap's loop gain reaches 1, so that its echoes never die away.
+    */
+    double computeTailSeconds (double gridSeconds) const;
+
+    /** The tail at the current grid step. */
+    double getTailSeconds() const override { return computeTailSeconds (computeGridTime()); }
+
     // SoftwareDesignation
     juce::String getProductName() const override { return "Brixolan"; }
     juce::String getManufacturerName() const override { return "Q7R Group Audio Software"; }
@@ -67,9 +76,31 @@ public:
     static constexpr int noteDurationIndex = BrixolanParameterIndex::delayTimeDuration;
 
 private:
+    /** Whether a parameter takes part in the tail (levels, switches, delays, feedback and the grid). */
+    static bool affectsTail (int index) noexcept;
+
+    /** Tells the host, on the message thread, when the tail has changed; triggered from any thread. */
+    class TailWatch : private juce::AsyncUpdater
+    {
+    public:
+        explicit TailWatch (Brixolan& plugin)
+            : owner (plugin)
+        {
+        }
+
+        using juce::AsyncUpdater::triggerAsyncUpdate;
+
+    private:
+        void handleAsyncUpdate() override;
+
+        Brixolan& owner;
+        double reportedTail = 0.0;
+    };
+
     NoteLength noteLength;
     /** The core as the product's engine; null when a test host substitutes another core. */
     BrixolanCore* tapEngine = nullptr;
+    TailWatch tailWatch{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Brixolan)
 };

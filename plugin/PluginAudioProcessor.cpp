@@ -188,6 +188,8 @@ PluginAudioProcessor::~PluginAudioProcessor()
 
 const juce::String PluginAudioProcessor::getName() const { return "Brixolan"; }
 
+double PluginAudioProcessor::getTailLengthSeconds() const { return plugin->getTailSeconds(); }
+
 void PluginAudioProcessor::buildHostParameterTree()
 {
     const auto groups = plugin->getParameterManager().getGroups();

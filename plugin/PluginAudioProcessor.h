@@ -65,7 +65,8 @@ public:
     using juce::AudioProcessor::processBlockBypassed;
     bool canAddBus (bool) const override { return false; }
     bool canRemoveBus (bool) const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    /** The product's tail; infinity (which JUCE's wrappers pass on as an infinite tail) while echoes never end. */
+    double getTailLengthSeconds() const override;
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override { return nullptr; }

@@ -319,9 +319,10 @@ TEST_F (CoreFixture, MixLawBetweenDryAndTaps)
         }
     }
 
-    // FX 0 gives exactly the dry signal times the output gain.
+    // FX 0 gives exactly the dry signal times the output gain (once arrived: moves glide).
     set (fx, "0");
     set (outputVolume, "-6");
+    prepare (1024);
     process (1024);
     const float gain = core->getOutputGain();
     EXPECT_NEAR (gain, 0.5f, 0.01f);
@@ -338,9 +339,10 @@ TEST_F (CoreFixture, SilentEngineOutputsExactZeros)
     for (size_t i = 0; i < outLeft.size(); ++i)
         ASSERT_TRUE (outLeft[i] == 0.0f && outRight[i] == 0.0f) << i;
 
-    // With every input Off nothing reaches the taps, whatever the input level.
+    // With every input Off nothing reaches the taps, whatever the input level (once arrived: moves glide).
     setAllTaps (tapInput, "Off");
     set (fx, "50");
+    prepare (512);
     makeNoise (4096);
     process (512);
     for (size_t i = 0; i < outLeft.size(); ++i)

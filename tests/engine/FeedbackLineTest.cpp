@@ -87,6 +87,7 @@ TEST_F (FeedbackLineFixture, MutedDirectOutputLeavesOnlyTheEcho)
 {
     settle (64.0, 1.0f, 1.0f, BrixolanDelayCore::draft);
     line.setDirectOutput (false);
+    line.jumpToControls(); // where the switch arrives; moving it glides
     std::vector<float> input (100, 0.0f);
     input[0] = 1.0f;
     const auto out = run (input);

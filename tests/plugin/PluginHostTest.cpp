@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/MarbleWaveEffectCore.h"
+#include "parameters/MessagePump.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/Brixolan.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -65,9 +67,15 @@ struct HostListener : public juce::AudioProcessorListener
     {
         changed.push_back (index);
     }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        reported.push_back (details);
+        onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+    }
 
     std::vector<int> changed;
+    std::vector<ChangeDetails> reported;
+    bool onMessageThread = true;
 };
 
 struct Host
@@ -398,7 +406,6 @@ TEST (PluginHost, IdentityAndHostFacts)
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
     EXPECT_STREQ (JucePlugin_Manufacturer, "Q7R Group Audio Software");
@@ -413,17 +420,20 @@ TEST (PluginHost, IdentityAndHostFacts)
 
 namespace
 {
-    struct ProductWithDefinitions : public Brixolan
+struct ProductWithDefinitions : public Brixolan
+{
+    static ParameterManager* load (const char* text)
     {
-        static ParameterManager* load (const char* text)
-        {
-            auto* manager = new ParameterManager (text, (int) std::strlen (text));
-            manager->loadDefinitions();
-            return manager;
-        }
+        auto* manager = new ParameterManager (text, (int)std::strlen (text));
+        manager->loadDefinitions();
+        return manager;
+    }
 
-        explicit ProductWithDefinitions (const char* text) : Brixolan (load (text)) {}
-    };
+    explicit ProductWithDefinitions (const char* text)
+        : Brixolan (load (text))
+    {
+    }
+};
 } // namespace
 
 TEST (PluginHost, DamagedDefinitionDocumentLeavesAWorkingPlugin)
@@ -456,4 +466,74 @@ TEST (PluginHost, DamagedDefinitionDocumentLeavesAWorkingPlugin)
         for (int i = 0; i < 64; ++i)
             EXPECT_TRUE (std::isfinite (buffer.getSample (0, i)) && std::isfinite (buffer.getSample (1, i)));
     }
+}
+
+TEST (PluginHost, TailLastsUntilTheLongestEchoDiesAwayAndTheHostIsToldWhenItChanges)
+{
+    PluginAudioProcessor processor;
+    HostListener listener;
+    processor.addListener (&listener);
+    auto& manager = processor.getPlugin().getParameterManager();
+    pumpMessages (20); // what the construction itself set in motion
+    listener.reported.clear();
+
+    // The factory default at 120 BPM (the tempo before a host gives one): no feedback, so the last sound is tap
+    // 8's own, 7 steps of 1/16 in, plus half a second for its decay.
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 7 * 0.125 + 0.5);
+
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        double tail;
+        bool told;
+    };
+
+    const Case cases[] = {
+        {"Tap 8 Panning", "-50", 7 * 0.125 + 0.5, false}, // moves nothing in time
+        {"Tap 8 Output", "Off", 4 * 0.125 + 0.5, true},
+        // Tap 1 (its direct signal muted) repeats every step at 1.2 x 100 % x 50 % = 0.6: 14 repeats fall by 60 dB.
+        {"Master Feedback", "50", 14 * 0.125 + 0.5, true},
+        // Tap 5 repeats every 5 steps at 1.2 x 50 % x 50 % = 0.3: 6 repeats fall by 60 dB.
+        {"Tap 5 Feedback", "50", (4 + 5 * 6) * 0.125 + 0.5, true},
+        // Tap 1 repeats at a loop gain of 1.2: the echoes never end.
+        {"Master Feedback", "100", std::numeric_limits<double>::infinity(), true},
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (juce::String (testCase.name) + " " + testCase.text);
+        manager.getParameter (testCase.name)->setText (testCase.text, true);
+        // Hosts that read the tail while it changes get the new one at once; they are told on the message thread.
+        EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), testCase.tail);
+        EXPECT_TRUE (listener.reported.empty());
+        pumpMessages (20);
+
+        ASSERT_EQ (listener.reported.size(), testCase.told ? 1u : 0u);
+
+        if (testCase.told)
+            EXPECT_TRUE (listener.reported[0].latencyChanged);
+
+        listener.reported.clear();
+    }
+
+    // A synchronised grid follows the host's tempo, from the audio thread; the host hears of it afterwards.
+    manager.getParameter ("Master Feedback")->setText ("0", true);
+    pumpMessages (20);
+    listener.reported.clear();
+    FixedPlayHead playHead;
+    playHead.bpm = 60.0;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 4 * 0.25 + 0.5);
+    pumpMessages (20);
+    EXPECT_EQ (listener.reported.size(), 1u);
+    EXPECT_TRUE (listener.onMessageThread);
+
+    processor.setPlayHead (nullptr);
+    processor.removeListener (&listener);
 }

@@ -238,10 +238,12 @@ TEST (RenderMidi, ControllerMovesFxAtItsSample)
         const auto output = readAudio (scratch["out.wav"]);
         ASSERT_EQ (output.getNumSamples(), input.getNumSamples());
 
+        // The dry gain leaves 1 at the controller's sample and glides to 0, which it reaches exactly.
         for (int channel = 0; channel < 2; ++channel)
         {
             EXPECT_EQ (output.getSample (channel, expectedSample - 1), 0.5f);
-            EXPECT_EQ (output.getSample (channel, expectedSample), 0.0f);
+            EXPECT_LT (output.getSample (channel, expectedSample), 0.5f);
+            EXPECT_GT (output.getSample (channel, expectedSample), 0.49f);
             EXPECT_EQ (output.getSample (channel, output.getNumSamples() - 1), 0.0f);
         }
     }

@@ -5,6 +5,7 @@
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/BasePlugin.h"
+#include "plugin/Brixolan.h"
 #include "plugin/PluginAudioProcessor.h"
 
 namespace
@@ -440,15 +441,12 @@ juce::Result
 
 double SessionSetup::suggestTailSeconds (PluginAudioProcessor& processor, double tempo)
 {
-    constexpr double decayMargin = 0.5; // the last echo's own decay and the filters' ringing
-
     auto& manager = processor.getPlugin().getParameterManager();
     auto text = [&manager] (const juce::String& name)
     {
         auto* parameter = manager.getParameter (name);
         return parameter != nullptr ? parameter->getText() : juce::String();
     };
-    auto number = [&text] (const juce::String& name) { return text (name).getDoubleValue(); };
 
     double grid = 0.0;
 
@@ -462,35 +460,12 @@ double SessionSetup::suggestTailSeconds (PluginAudioProcessor& processor, double
     }
     else
     {
-        grid = number ("Delay Time") * 0.001;
+        grid = text ("Delay Time").getDoubleValue() * 0.001;
     }
 
-    const double shuffle = number ("Shuffle") / 100.0 * 0.375 * grid;
-    const double masterFeedback = number ("Master Feedback") / 100.0;
-    double tail = 0.0;
-
-    for (int tap = 1; tap <= 16; ++tap)
-    {
-        const auto prefix = "Tap " + juce::String (tap) + " ";
-
-        if (text (prefix + "Input") == "Off" || text (prefix + "Output") == "Off" || number (prefix + "Volume") <= 0.0)
-            continue;
-
-        const double position = (tap - 1) * grid + ((tap - 1) % 2 == 1 ? shuffle : 0.0);
-        const double repeat = juce::jmax (1, text (prefix + "Delay").substring (1).getIntValue()) * grid;
-        // Repeat k sounds k repeat times after the tap's own position, at most (1.2 x feedback x master
-        // feedback)^k of the input.
-        const double gain = 1.2 * number (prefix + "Feedback") / 100.0 * masterFeedback;
-        const bool direct = tap != 1 || text ("Mute Tap 1 Direct Signal") != "On";
-
-        if (gain >= 0.999)
-            return maximumDefaultTail;
-
-        if (gain > 0.0)
-            tail = juce::jmax (tail, position + repeat * std::ceil (std::log (0.001) / std::log (gain)));
-        else if (direct)
-            tail = juce::jmax (tail, position);
-    }
-
-    return juce::jmin (maximumDefaultTail, tail + decayMargin);
+    // The plug-in's own tail at that grid, which is what it reports to hosts; endless echoes render for the
+    // longest default.
+    auto* product = dynamic_cast<Brixolan*> (&processor.getPlugin());
+    return product != nullptr ? juce::jmin (maximumDefaultTail, product->computeTailSeconds (grid))
+                              : maximumDefaultTail;
 }
