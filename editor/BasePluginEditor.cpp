@@ -1,6 +1,7 @@
 #include "editor/BasePluginEditor.h"
 
 #include "browser/ContentBrowser.h"
+#include "editor/ContentReport.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/BasePlugin.h"
@@ -20,6 +21,7 @@ namespace
 {
 constexpr float overlayOpacity = 0.65f;
 constexpr int systemScaleSteps = 13;
+constexpr int contentReportDelayMs = 1500;
 
 const char* const keepSettingsText = "Do you want to keep this settings?\n\n";
 
@@ -110,7 +112,7 @@ void BasePluginEditor::SkinLoader::start (const SkinId& id, const juce::String& 
     setBounds (editor.getLocalBounds());
     editor.show (nullptr, *this, FrontWindow::alertLayer);
     skinId = id;
-    skinFile = SkinsFolder::getSkinFile (editor.getSkinsFolder(), id);
+    skinFile = editor.getSkinFile (id);
 
     if (async)
     {
@@ -245,11 +247,29 @@ BasePluginEditor::~BasePluginEditor()
     setLookAndFeel (nullptr);
 }
 
-juce::File BasePluginEditor::getSkinsFolder() const { return plugin.getAppDataFolder().getChildFile ("Skins"); }
+juce::Array<juce::File> BasePluginEditor::getSkinsFolders() const
+{
+    juce::Array<juce::File> folders;
+
+    for (auto& folder : plugin.getContentFolders())
+        folders.add (folder.getChildFile ("Skins"));
+
+    return folders;
+}
+
+juce::File BasePluginEditor::getSkinFile (const SkinId& id) const
+{
+    const auto folders = getSkinsFolders();
+    const auto file = SkinsFolder::findSkinFile (folders, id);
+    // A skin no folder holds any more is reported under the last folder, where the shipped skins live.
+    return file != juce::File() || folders.isEmpty() ? file : SkinsFolder::getSkinFile (folders.getLast(), id);
+}
 
 void BasePluginEditor::initialise()
 {
-    skins = SkinsFolder::findSkins (getSkinsFolder());
+    const auto folders = getSkinsFolders();
+    skinProblems.startSearch (folders);
+    skins = SkinsFolder::findSkins (folders);
     defaultSkin = {};
     const bool found = SkinsFolder::chooseDefault (skins, getDefaultTheme(), getReferenceWidth(), defaultSkin);
     createGenericPresetBrowser();
@@ -258,8 +278,11 @@ void BasePluginEditor::initialise()
     {
         defaultSkin = {getDefaultTheme().isEmpty() ? juce::String (".") : getDefaultTheme(),
                        juce::String (getReferenceWidth())};
-        skinErrorAlert = Q7R::AlertWindow::showMessage (
-            this, SkinsFolder::notFoundTitle, SkinsFolder::getNotFoundMessage (getSkinsFolder()), this);
+        showNoSkinNotice();
+        skinErrorAlert = Q7R::AlertWindow::showMessage (this,
+                                                        SkinsFolder::notFoundTitle,
+                                                        SkinsFolder::getNotFoundMessage (folders),
+                                                        this);
     }
     else
     {
@@ -267,6 +290,79 @@ void BasePluginEditor::initialise()
     }
 
     editorInitialized();
+}
+
+void BasePluginEditor::retrySkins()
+{
+    const auto folders = getSkinsFolders();
+    skinProblems.startSearch (folders);
+    skins = SkinsFolder::findSkins (folders);
+    SkinId chosen;
+
+    if (SkinsFolder::indexOf (skins, requestedSkin) < 0)
+    {
+        if (!SkinsFolder::chooseDefault (skins, getDefaultTheme(), getReferenceWidth(), chosen))
+        {
+            showNoSkinNotice();
+            return;
+        }
+
+        defaultSkin = chosen;
+        requestedSkin = chosen;
+    }
+
+    loadFirstUsableSkin();
+}
+
+void BasePluginEditor::loadFirstUsableSkin()
+{
+    const auto wanted = requestedSkin;
+    juce::Array<SkinId> candidates{wanted};
+
+    for (auto& skin : skins)
+        if (!skin.matches (wanted))
+            candidates.add (skin);
+
+    collectingFailures = true;
+    firstFailure.clear();
+
+    for (auto& candidate : candidates)
+    {
+        requestedSkin = candidate;
+        reloadSkin (false);
+
+        if (rootComponent != nullptr)
+            break;
+    }
+
+    collectingFailures = false;
+
+    if (rootComponent == nullptr)
+    {
+        // The wanted skin stays the one the state remembers.
+        requestedSkin = wanted;
+        showNoSkinNotice();
+    }
+
+    if (firstFailure.isNotEmpty())
+        skinErrorAlert = Q7R::AlertWindow::showMessage (this, "Skin loading error", firstFailure, this);
+
+    firstFailure.clear();
+}
+
+void BasePluginEditor::showNoSkinNotice()
+{
+    if (noSkinNotice == nullptr)
+    {
+        noSkinNotice = std::make_unique<NoSkinNotice>();
+        noSkinNotice->onRetry = [this] { retrySkins(); };
+        // Behind everything else: front windows (alerts, the loading overlay) stay above it.
+        addChildComponent (*noSkinNotice, 0);
+    }
+
+    noSkinNotice->setText (skinProblems.getText());
+    noSkinNotice->setBounds (getLocalBounds());
+    noSkinNotice->setVisible (true);
 }
 
 void BasePluginEditor::createGenericPresetBrowser()
@@ -348,7 +444,19 @@ void BasePluginEditor::adopted()
 
     if (requestedSkin.theme.isNotEmpty() && !requestedSkin.matches (getCurrentSkin())
         && SkinsFolder::indexOf (skins, requestedSkin) >= 0)
-        reloadSkin (false);
+        loadFirstUsableSkin();
+
+    if (ContentReport::isRequested())
+    {
+        // Reported once the window is on screen and the host has settled, as a user would find it.
+        juce::Component::SafePointer<BasePluginEditor> editor (this);
+        juce::Timer::callAfterDelay (contentReportDelayMs,
+                                     [editor]
+                                     {
+                                         if (editor != nullptr)
+                                             ContentReport::printAndQuit (*editor);
+                                     });
+    }
 }
 
 void BasePluginEditor::reloadSkin (bool async)
@@ -392,8 +500,14 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
     if (skin == nullptr || root == nullptr)
     {
         const auto reason = skin != nullptr ? skin->getLastError() : juce::String ("Internal error.");
-        skinErrorAlert = Q7R::AlertWindow::showMessage (
-            this, "Skin loading error", reason + "\n" + file.getFullPathName(), this);
+        const auto message = reason + "\n" + file.getFullPathName();
+        skinProblems.addRefusal (file, SkinProblems::diagnose (file, skin != nullptr ? skin->getLastError() : reason));
+
+        if (!collectingFailures)
+            skinErrorAlert = Q7R::AlertWindow::showMessage (this, "Skin loading error", message, this);
+        else if (firstFailure.isEmpty())
+            firstFailure = message;
+
         restoring = false;
         showSizeAlertAfterLoad = false;
         return;
@@ -413,11 +527,15 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
     forgetSkinComponents();
     rootComponent.reset();
 
+    if (noSkinNotice != nullptr)
+        noSkinNotice->setVisible (false);
+
     guiTheme->setTheme (id.theme);
     rootComponent = std::move (root);
     addChildComponent (*rootComponent, 0);
 
-    const float scale = rootComponent->getWidth() > 0 ? (float)rootComponent->getWidth() / (float)getReferenceWidth() : 1.0f;
+    const float scale =
+        rootComponent->getWidth() > 0 ? (float)rootComponent->getWidth() / (float)getReferenceWidth() : 1.0f;
     ScaledGUI::getInstance()->scale = scale;
     aboutBounds = {0, 0, juce::roundToInt (950.0f * scale), juce::roundToInt (320.0f * scale)};
 

@@ -28,7 +28,13 @@ std::vector<std::unique_ptr<ContentSource>> create (BasePlugin& plugin)
                                                                           plugin.getFolder ("UserPresets"),
                                                                           presetExtension));
 
-    const auto package = findFactoryPackage (plugin.getFolder ("AppData").getChildFile ("Presets"));
+    // The first content folder that holds a factory package wins: a user's or an administrator's copy
+    // replaces the one bundled with the plug-in.
+    juce::File package;
+
+    for (auto& folder : plugin.getContentFolders())
+        if ((package = findFactoryPackage (folder.getChildFile ("Presets"))) != juce::File())
+            break;
 
     if (package != juce::File())
         sources.push_back (std::make_unique<PresetsPackageContent<Preset>> (plugin,

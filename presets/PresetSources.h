@@ -6,7 +6,8 @@
 #include <vector>
 
 /** The product's preset sources: "User", the folder registered as "UserPresets", and "Factory", the factory
-    package in the "Presets" folder of the machine-wide data folder. */
+    package in the "Presets" folder of the first content folder that has one (per-user, machine-wide, then the
+    content bundled with the plug-in). */
 namespace PresetSources
 {
 /** Base name of the factory package of the product's presets (content type 0). */
