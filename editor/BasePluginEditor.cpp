@@ -499,9 +499,15 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
 {
     if (skin == nullptr || root == nullptr)
     {
-        const auto reason = skin != nullptr ? skin->getLastError() : juce::String ("Internal error.");
+        const auto skinError = skin != nullptr ? skin->getLastError() : juce::String();
+        const auto diagnosis = SkinProblems::diagnose (file, skinError);
+        skinProblems.addRefusal (file, diagnosis);
+        // A package that cannot be read has no error of its own to tell: the diagnosis says what is wrong.
+        const auto reason = skin == nullptr ? juce::String ("Internal error.")
+                            : skinError.isNotEmpty()
+                                ? skinError
+                                : diagnosis.substring (0, 1).toUpperCase() + diagnosis.substring (1) + ".";
         const auto message = reason + "\n" + file.getFullPathName();
-        skinProblems.addRefusal (file, SkinProblems::diagnose (file, skin != nullptr ? skin->getLastError() : reason));
 
         if (!collectingFailures)
             skinErrorAlert = Q7R::AlertWindow::showMessage (this, "Skin loading error", message, this);

@@ -29,7 +29,7 @@ for path in \
     usr/lib/vst3/Brixolan.vst3/Contents/Resources/Presets/Presets.q7rpkg \
     usr/lib/vst3/Brixolan.vst3/Contents/Resources/Skins/1180.q7rskin \
     usr/lib/vst3/Brixolan.vst3/Contents/Resources/Skins/Dark/2360.q7rskin \
-    usr/lib/lv2/Brixolan.lv2/Brixolan.so \
+    usr/lib/lv2/Brixolan.lv2/libBrixolan.so \
     usr/lib/lv2/Brixolan.lv2/manifest.ttl \
     usr/lib/lv2/Brixolan.lv2/Resources/Presets/Presets.q7rpkg \
     usr/lib/lv2/Brixolan.lv2/Resources/Skins/Dark/1180.q7rskin \

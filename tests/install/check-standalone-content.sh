@@ -9,6 +9,7 @@
 set -euo pipefail
 
 standalone_dir="$1"
+presets_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../resources/factory-presets" && pwd)"
 machine_wide="/opt/Q7R Group/Brixolan"
 
 if [ -e "$machine_wide" ]; then
@@ -47,7 +48,7 @@ expect "bundled content: $work/Standalone/Resources"
 expect "factory package: $work/Standalone/Resources/Presets/Presets.q7rpkg"
 
 presets="$(grep -c '^factory preset: ' <<<"$report" || true)"
-shipped="$(find "$(dirname "${BASH_SOURCE[0]}")/../../resources/factory-presets" -name '*.bxprs' | wc -l)"
+shipped="$(find "$presets_source" -name '*.bxprs' | wc -l)"
 if [ "$presets" -ne "$shipped" ]; then
     echo "error: $presets factory presets listed, $shipped shipped"
     failed=1
