@@ -3,6 +3,8 @@
 #   cmake -DPACKAGE_DIR=<build>/packages -DDESTINATION=<bundle>/Resources -P SyncContent.cmake
 # Unchanged files are not copied again (file(COPY) skips those with the same time stamp); files the build no
 # longer makes are removed, so a bundle never carries a stale skin.
+cmake_minimum_required(VERSION 3.22)
+
 foreach(variable PACKAGE_DIR DESTINATION)
     if(NOT ${variable})
         message(FATAL_ERROR "SyncContent.cmake needs -D${variable}=...")

@@ -2,12 +2,12 @@
 # Checks the Debian package that scripts/package.sh makes: its dependencies, that every file is where hosts and
 # the program look for it, and, unpacked with dpkg -x, that the VST3 and LV2 load from the unpacked tree and that
 # the unpacked program shows its skin and factory presets from /usr/share/brixolan of that tree.
-#   check-deb.sh <package.deb> <brixolan_tests program>
+#   check-deb.sh <package.deb | build folder> <brixolan_tests program>
+# Given the build folder it makes the package there first, with cpack, as scripts/package.sh does.
 set -euo pipefail
 
 package="$1"
 tests_program="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -16,6 +16,15 @@ fail() {
     echo "error: $*"
     failed=1
 }
+
+if [ -d "$package" ]; then
+    (cd "$package" && cpack --config CPackConfig.cmake >"$work/cpack.log" 2>&1) || {
+        cat "$work/cpack.log"
+        exit 1
+    }
+    version="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$package/CPackConfig.cmake")"
+    package="$package/brixolan_${version}_$(dpkg --print-architecture).deb"
+fi
 
 depends="$(dpkg-deb --field "$package" Depends)"
 echo "Depends: $depends"

@@ -230,8 +230,13 @@ TEST (InstalledContent, WithoutSkinsTheEditorPaintsWhatIsWrongAndTheAlertSurvive
     EXPECT_EQ (notice->getBounds(), editor.getLocalBounds());
     EXPECT_TRUE (notice->getText().startsWith (SkinProblems::headline));
 
-    for (auto& content : {folders.user, folders.machine, folders.bundle})
-        EXPECT_TRUE (notice->getText().contains (content.getChildFile ("Skins").getFullPathName() + "  (missing)"))
+    const std::pair<juce::File, const char*> searched[] = {{folders.user, "missing"},
+                                                           {folders.machine, "no skin packages"},
+                                                           {folders.bundle, "missing"}};
+
+    for (auto& [content, state] : searched)
+        EXPECT_TRUE (
+            notice->getText().contains (content.getChildFile ("Skins").getFullPathName() + "  (" + state + ")"))
             << notice->getText();
 
     // On screen: the notice's text, light on its dark background, above the alert and beside it; never black.
