@@ -29,8 +29,9 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Q7R Group Audio Software")
 set(CPACK_PACKAGE_CONTACT "Q7R Group Audio Software <http://q7rgroup.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo multitap sequenced delay (VST3, LV2 and Standalone)")
+# The extended description, a line each; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Stereo multitap sequenced delay\n Sixteen taps on a tempo grid, each with input and output switches, level,\n delay multiple, feedback, pan, stereo spread and a resonant filter. Comes as a\n VST3 and an LV2 plug-in, a Standalone program and brixolan-render, which runs\n audio files through the delay.")
+    "Sixteen taps on a tempo grid, each with input and output switches, level,\ndelay multiple, feedback, pan, stereo spread and a resonant filter. Comes as a\nVST3 and an LV2 plug-in, a Standalone program and brixolan-render, which runs\naudio files through the delay.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://q7rgroup.com")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

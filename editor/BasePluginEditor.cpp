@@ -260,9 +260,17 @@ juce::Array<juce::File> BasePluginEditor::getSkinsFolders() const
 juce::File BasePluginEditor::getSkinFile (const SkinId& id) const
 {
     const auto folders = getSkinsFolders();
-    const auto file = SkinsFolder::findSkinFile (folders, id);
+    const auto files = SkinsFolder::findSkinFiles (folders, id);
+
+    for (auto& file : files)
+        if (!skinProblems.isRefused (file))
+            return file;
+
+    if (!files.isEmpty())
+        return files.getFirst();
+
     // A skin no folder holds any more is reported under the last folder, where the shipped skins live.
-    return file != juce::File() || folders.isEmpty() ? file : SkinsFolder::getSkinFile (folders.getLast(), id);
+    return folders.isEmpty() ? juce::File() : SkinsFolder::getSkinFile (folders.getLast(), id);
 }
 
 void BasePluginEditor::initialise()
@@ -326,10 +334,23 @@ void BasePluginEditor::loadFirstUsableSkin()
     collectingFailures = true;
     firstFailure.clear();
 
+    const auto folders = getSkinsFolders();
+
+    // Each failure refuses one package, so getSkinFile moves on to the same skin in the next folder, then to the
+    // next skin.
     for (auto& candidate : candidates)
     {
-        requestedSkin = candidate;
-        reloadSkin (false);
+        for (int copies = SkinsFolder::findSkinFiles (folders, candidate).size(); --copies >= 0;)
+        {
+            if (skinProblems.isRefused (getSkinFile (candidate)))
+                break;
+
+            requestedSkin = candidate;
+            reloadSkin (false);
+
+            if (rootComponent != nullptr)
+                break;
+        }
 
         if (rootComponent != nullptr)
             break;

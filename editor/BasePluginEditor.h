@@ -194,7 +194,9 @@ public:
     /** The "Skins" folder of each content folder of the plug-in, in the order searched: per-user, machine-wide,
         then the one bundled with the plug-in. */
     juce::Array<juce::File> getSkinsFolders() const;
-    /** The package of a listed skin: the first skins folder that holds it wins. */
+    /** The package of a listed skin: the first skins folder that holds it wins, unless its package was refused
+        since the last search, when the next folder's is taken (a damaged or foreign copy a user or an
+        administrator left must not hide the one the plug-in ships). */
     juce::File getSkinFile (const SkinId& id) const;
 
     /** Looks for skins again and loads the wanted one, or the first that loads ("Retry" of the notice). */

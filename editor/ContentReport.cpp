@@ -27,13 +27,8 @@ juce::String describe (const BasePluginEditor& editor)
 
     report << "bundled content: " << plugin.getBundledContentFolder().getFullPathName() << "\n";
 
-    juce::File factoryPackage;
-
-    for (auto& folder : plugin.getContentFolders())
-        if ((factoryPackage = PresetSources::findFactoryPackage (folder.getChildFile ("Presets"))) != juce::File())
-            break;
-
-    report << "factory package: " << factoryPackage.getFullPathName() << "\n";
+    report << "factory package: " << PresetSources::chooseFactoryPackage (plugin.getContentFolders()).getFullPathName()
+           << "\n";
 
     if (auto* factory = plugin.getContentSource ("Factory"))
         for (auto* item : factory->getItems())

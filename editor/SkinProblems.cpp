@@ -3,6 +3,8 @@
 #include "skin/SignedPackage.h"
 #include "skin/SkinsFolder.h"
 
+#include <algorithm>
+
 const char* const SkinProblems::headline = "No skin could be loaded";
 
 void SkinProblems::startSearch (const juce::Array<juce::File>& skinsFolders)
@@ -13,11 +15,13 @@ void SkinProblems::startSearch (const juce::Array<juce::File>& skinsFolders)
 
 void SkinProblems::addRefusal (const juce::File& file, const juce::String& reason)
 {
-    for (auto& refusal : refusals)
-        if (refusal.file == file)
-            return;
+    if (!isRefused (file))
+        refusals.push_back ({file, reason});
+}
 
-    refusals.push_back ({file, reason});
+bool SkinProblems::isRefused (const juce::File& file) const
+{
+    return std::any_of (refusals.begin(), refusals.end(), [&file] (const Refusal& r) { return r.file == file; });
 }
 
 juce::String SkinProblems::diagnose (const juce::File& file, const juce::String& skinError)

@@ -23,6 +23,7 @@ public:
 
     const juce::Array<juce::File>& getSearchedFolders() const noexcept { return searchedFolders; }
     const std::vector<Refusal>& getRefusals() const noexcept { return refusals; }
+    bool isRefused (const juce::File& file) const;
 
     /** Why a skin package built no editor: missing, damaged (not a readable package, not a signed package, no
         usable GUI document), a bad signature, or the skin's own error (a GUI version that does not match). */

@@ -19,6 +19,12 @@ constexpr const char* presetExtension = ".bxprs";
     empty file. */
 juce::File findFactoryPackage (const juce::File& presetsFolder);
 
+/** The factory package of the first content folder (its "Presets" folder) whose package's signature holds: a
+    user's or an administrator's copy replaces the one bundled with the plug-in, but a damaged or foreign one
+    does not hide it. With none valid, the first found (the browser then shows an empty "Factory"); an empty File
+    when there is none. */
+juce::File chooseFactoryPackage (const juce::Array<juce::File>& contentFolders);
+
 /** Creates "User" and, when a factory package is installed, "Factory", both for content type 0. */
 std::vector<std::unique_ptr<ContentSource>> create (BasePlugin& plugin);
 } // namespace PresetSources

@@ -43,16 +43,23 @@ juce::Array<SkinId> SkinsFolder::findSkins (const juce::Array<juce::File>& skins
 
 juce::File SkinsFolder::findSkinFile (const juce::Array<juce::File>& skinsFolders, const SkinId& id)
 {
+    return findSkinFiles (skinsFolders, id)[0];
+}
+
+juce::Array<juce::File> SkinsFolder::findSkinFiles (const juce::Array<juce::File>& skinsFolders, const SkinId& id)
+{
+    juce::Array<juce::File> files;
+
     for (auto& folder : skinsFolders)
     {
         const auto found = findSkins (folder);
         const auto index = indexOf (found, id);
 
         if (index >= 0)
-            return getSkinFile (folder, found.getReference (index));
+            files.add (getSkinFile (folder, found.getReference (index)));
     }
 
-    return {};
+    return files;
 }
 
 juce::File SkinsFolder::getSkinFile (const juce::File& skinsFolder, const SkinId& id)

@@ -37,6 +37,9 @@ public:
         an earlier folder overrides a later one; an empty File when none holds it. */
     static juce::File findSkinFile (const juce::Array<juce::File>& skinsFolders, const SkinId& id);
 
+    /** The skin's file in every folder that holds it, in the folders' order. */
+    static juce::Array<juce::File> findSkinFiles (const juce::Array<juce::File>& skinsFolders, const SkinId& id);
+
     /** skinsFolder/theme/size.q7rskin (theme "." is the skins folder itself). */
     static juce::File getSkinFile (const juce::File& skinsFolder, const SkinId& id);
 

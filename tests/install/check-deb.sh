@@ -65,9 +65,12 @@ BRIXOLAN_UNPACKED_PACKAGE="$work/root" "$tests_program" \
     --gtest_filter='InstalledContent.ThePluginsOfTheUnpackedPackageLoadAndProcess' || fail "the plug-ins did not load"
 
 # The unpacked program, started with an empty home folder, finds its content in the tree's /usr/share/brixolan.
-if [ ! -e "/opt/Q7R Group/Brixolan" ] && command -v xvfb-run >/dev/null 2>&1; then
+machine_folder_optional=1
+source "$(dirname "${BASH_SOURCE[0]}")/without-machine-folder.sh"
+if [ "$machine_folder_hidden" -eq 1 ] && command -v xvfb-run >/dev/null 2>&1; then
     mkdir "$work/home"
-    report="$(cd / && HOME="$work/home" timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+    report="$(cd / && without_machine_folder env HOME="$work/home" timeout 120 \
+        xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
         "$work/root/usr/bin/brixolan" --content-report 2>/dev/null)" || fail "the program failed"
     grep -qxF "skin file: $work/root/usr/share/brixolan/Skins/1180.q7rskin" <<<"$report" \
         || fail "the program did not show its skin from /usr/share/brixolan: $report"

@@ -4,18 +4,16 @@
 # program reports once its window is open: it must show a shipped skin read from the copy's own Resources folder
 # and list the factory presets from there.
 #   check-standalone-content.sh <folder of the built Standalone program>
-# Exit status 77 (skipped) when the machine-wide data folder exists: it is searched before the program's own
-# content, so this check could not tell where the content came from.
+# The machine-wide data folder is searched before the program's own content; when this machine has one, the
+# program runs where an empty folder hides it (a private mount namespace, as root), otherwise the check is skipped
+# (exit status 77).
 set -euo pipefail
 
 standalone_dir="$1"
-presets_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../resources/factory-presets" && pwd)"
-machine_wide="/opt/Q7R Group/Brixolan"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+presets_source="$(cd "$here/../../resources/factory-presets" && pwd)"
+source "$here/without-machine-folder.sh"
 
-if [ -e "$machine_wide" ]; then
-    echo "skipped: $machine_wide exists and would be searched before the program's own content"
-    exit 77
-fi
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "skipped: xvfb-run is missing (install xvfb)"
     exit 77
@@ -27,7 +25,8 @@ cp -R "$standalone_dir" "$work/Standalone"
 mkdir "$work/home"
 
 cd /
-if ! report="$(HOME="$work/home" timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+if ! report="$(without_machine_folder env HOME="$work/home" timeout 120 \
+                xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
                 "$work/Standalone/Brixolan" --content-report 2>"$work/stderr")"; then
     echo "error: the program failed or did not quit"
     cat "$work/stderr"

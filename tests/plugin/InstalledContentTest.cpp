@@ -153,10 +153,23 @@ TEST (InstalledContent, FactoryPresetsComeFromTheFirstContentFolderThatHasAPacka
         EXPECT_GT (factory->getItems().size(), 10);
     }
 
-    // A package in the user's folder replaces the bundled one.
-    ASSERT_TRUE (folders.user.getChildFile ("Presets").createDirectory());
+    // A foreign package in the machine-wide folder does not hide the bundled one.
     const auto preset =
         juce::File (BRIXOLAN_TEST_SOURCE_DIR "/resources/factory-presets/Acid Sequence.bxprs").loadFileAsString();
+    ASSERT_TRUE (folders.machine.getChildFile ("Presets").createDirectory());
+    packagetest::writePackage (folders.machine.getChildFile ("Presets").getChildFile ("Presets.q7rpkg"),
+                               {packagetest::entry ("Foreign.bxprs", preset)},
+                               {},
+                               packagetest::foreignKey());
+    {
+        PluginAudioProcessor shadowed;
+        auto* factory = shadowed.getPlugin().getContentSource ("Factory");
+        ASSERT_NE (factory, nullptr);
+        EXPECT_GT (factory->getItems().size(), 10);
+    }
+
+    // A package in the user's folder replaces the bundled one.
+    ASSERT_TRUE (folders.user.getChildFile ("Presets").createDirectory());
     packagetest::writePackage (folders.user.getChildFile ("Presets").getChildFile ("Presets.q7rpkg"),
                                {packagetest::entry ("Only One.bxprs", preset)});
 
@@ -201,6 +214,31 @@ TEST (InstalledContent, TheEditorLoadsTheBundledSkinsAndAUsersSkinOverridesThem)
     EXPECT_TRUE (editor.getCurrentSkin().matches ({".", "1180"}));
     EXPECT_EQ (editor.getWidth(), 1475);
     EXPECT_EQ (editor.getSkins().size(), SkinsFolder::findSkins (shippedSkins()).size()) << "one entry per skin id";
+}
+
+TEST (InstalledContent, AForeignSkinInTheMachineWideFolderDoesNotHideTheBundledOne)
+{
+    ScratchPlugin scratch (ScratchPlugin::Skins::none);
+    const ContentFolders folders (scratch.base);
+    linkShippedSkins (folders.bundle);
+    const auto foreign = scratch.skinsFolder.getChildFile ("1180.q7rskin");
+    packagetest::writePackage (
+        foreign,
+        {packagetest::entry ("Editor.q7rgui", "<PluginEditor><Panel width=\"10\"/></PluginEditor>")},
+        {},
+        packagetest::foreignKey());
+
+    auto& editor = scratch.getEditor();
+    scratch.openWindow();
+    ASSERT_NE (editor.getRootComponent(), nullptr);
+    EXPECT_TRUE (editor.getCurrentSkin().matches ({".", "1180"}));
+    EXPECT_EQ (editor.getWidth(), 1180);
+    EXPECT_TRUE (editor.getSkinFile (editor.getCurrentSkin()).isAChildOf (folders.bundle));
+
+    // The refused copy is named in the alert.
+    ASSERT_NE (editor.getSkinErrorAlert(), nullptr);
+    EXPECT_TRUE (editor.getSkinErrorAlert()->getMessage().startsWith ("Bad signature: "));
+    EXPECT_TRUE (editor.getSkinErrorAlert()->getMessage().endsWith ("\n" + foreign.getFullPathName()));
 }
 
 TEST (InstalledContent, WithoutSkinsTheEditorPaintsWhatIsWrongAndTheAlertSurvivesTheHostAttachingTheWindow)
