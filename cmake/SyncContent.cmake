@@ -1,5 +1,5 @@
-# Makes a folder hold exactly the content the build made: "Presets/Presets.q7rpkg" and every skin package under
-# "Skins" (with its theme folder). Run as a script:
+# Makes a folder's "Presets" and "Skins" hold exactly the content the build made: "Presets/Presets.q7rpkg" and
+# every skin package under "Skins" (with its theme folder). Run as a script:
 #   cmake -DPACKAGE_DIR=<build>/packages -DDESTINATION=<bundle>/Resources -P SyncContent.cmake
 # Unchanged files are not copied again (file(COPY) skips those with the same time stamp); files the build no
 # longer makes are removed, so a bundle never carries a stale skin.
@@ -14,7 +14,9 @@ endforeach()
 file(GLOB_RECURSE wanted RELATIVE "${PACKAGE_DIR}" "${PACKAGE_DIR}/Skins/*.q7rskin")
 list(APPEND wanted "Presets/Presets.q7rpkg")
 
-file(GLOB_RECURSE present RELATIVE "${DESTINATION}" "${DESTINATION}/*")
+# Only the two content folders are this script's: other files of the folder (the licence notices of a VST3
+# bundle's Contents/Resources) stay.
+file(GLOB_RECURSE present RELATIVE "${DESTINATION}" "${DESTINATION}/Skins/*" "${DESTINATION}/Presets/*")
 foreach(file IN LISTS present)
     if(NOT file IN_LIST wanted)
         file(REMOVE "${DESTINATION}/${file}")

@@ -288,7 +288,6 @@ void BasePlugin::presetLoadFinished (int presetParameterSet)
     }
 }
 
-
 //==============================================================================
 std::unique_ptr<BasePluginEditor> BasePlugin::createEditorComponent() { return nullptr; }
 
@@ -304,7 +303,8 @@ BasePluginEditor* BasePlugin::getEditor()
     if (editor == nullptr)
         return nullptr;
 
-    editor->onHostDisplayUpdate = [this] {
+    editor->onHostDisplayUpdate = [this]
+    {
         if (processor != nullptr)
             processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails()
                                               .withLatencyChanged (true)
@@ -340,5 +340,7 @@ void BasePlugin::loadEditorState (const juce::XmlElement& editorState)
     if (editor != nullptr)
         editor->restoreEditorState (editorState);
     else
-        pendingEditorState = std::make_unique<juce::XmlElement> (editorState);
+        // Kept until an editor exists and written with every state meanwhile: only elements and attributes, which
+        // is all the editor reads, so no text an outside document carried reaches the state writer.
+        pendingEditorState = juce::ValueTree::fromXml (editorState).createXml();
 }

@@ -1,5 +1,6 @@
 #include "plugin/Brixolan.h"
 
+#include "BinaryData.h"
 #include "editor/BrixolanEditor.h"
 #include "engine/BrixolanCore.h"
 #include "parameters/BrixolanParameterManager.h"
@@ -45,6 +46,13 @@ Brixolan::Brixolan (ParameterManager* managerToOwn)
 Brixolan::~Brixolan() = default;
 
 std::unique_ptr<BasePluginEditor> Brixolan::createEditorComponent() { return std::make_unique<BrixolanEditor> (*this); }
+
+// The list of third-party parts first, then the licence with the project's notice and the GPL text.
+juce::String Brixolan::getLicenceNotices() const
+{
+    return juce::String::fromUTF8 (BinaryData::THIRDPARTY_md, BinaryData::THIRDPARTY_mdSize) + "\n\n"
+           + juce::String::fromUTF8 (BinaryData::LICENSE, BinaryData::LICENSESize);
+}
 
 void Brixolan::parameterChanged (Parameter& parameter)
 {
