@@ -49,6 +49,10 @@ for path in \
     usr/share/applications/brixolan.desktop; do
     [ -e "$work/root/$path" ] || fail "$path is missing from the package"
 done
+if [ -f "$(dirname "${BASH_SOURCE[0]}")/../../resources/debian/copyright" ] \
+    && [ ! -f "$work/root/usr/share/doc/brixolan/copyright" ]; then
+    fail "usr/share/doc/brixolan/copyright is missing from the package"
+fi
 if dpkg-deb --contents "$package" | grep -q ' \./opt/'; then
     fail "the package puts files under /opt"
 fi
