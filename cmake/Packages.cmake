@@ -75,13 +75,36 @@ if(TARGET brixolan_bench)
     target_compile_definitions(brixolan_bench PRIVATE BRIXOLAN_BENCH_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
 endif()
 
-# Installation puts the packages into the plug-in's machine-wide data folder: the common application data folder
-# (/opt on Linux), then the company and the product; the skins keep their theme folders under its "Skins".
-set(BRIXOLAN_INSTALL_APP_DATA_DIR "/opt/Q7R Group/Brixolan" CACHE PATH
-    "The plug-in's machine-wide data folder, where installation puts the factory presets and the skins")
-install(FILES "${BRIXOLAN_FACTORY_PACKAGE}" DESTINATION "${BRIXOLAN_INSTALL_APP_DATA_DIR}/Presets")
-install(DIRECTORY "${BRIXOLAN_PACKAGE_DIR}/Skins/" DESTINATION "${BRIXOLAN_INSTALL_APP_DATA_DIR}/Skins"
-        FILES_MATCHING PATTERN "*.q7rskin")
+# Every plug-in bundle carries the content it needs, so it works wherever it is copied: the VST3 in
+# Brixolan.vst3/Contents/Resources (its library sits in Contents/<architecture>), the LV2 in Brixolan.lv2/Resources,
+# the Standalone program in the Resources folder beside it. The plug-in looks there after the per-user and the
+# machine-wide data folders.
+set(brixolan_bundle_content_commands)
+foreach(format VST3 LV2 Standalone)
+    if(NOT TARGET Brixolan_${format})
+        continue()
+    endif()
+    if(format STREQUAL "VST3")
+        set(destination "$<TARGET_FILE_DIR:Brixolan_${format}>/../Resources")
+    else()
+        set(destination "$<TARGET_FILE_DIR:Brixolan_${format}>/Resources")
+    endif()
+    list(APPEND brixolan_bundle_content_commands
+        COMMAND "${CMAKE_COMMAND}" -DPACKAGE_DIR=${BRIXOLAN_PACKAGE_DIR} -DDESTINATION=${destination}
+                -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/SyncContent.cmake")
+endforeach()
+add_custom_target(brixolan_bundle_content ALL
+    ${brixolan_bundle_content_commands}
+    COMMENT "Putting the factory presets and the skins into the plug-in bundles"
+    VERBATIM)
+add_dependencies(brixolan_bundle_content brixolan_factory_presets brixolan_skins)
+foreach(format VST3 LV2 Standalone)
+    if(TARGET Brixolan_${format})
+        add_dependencies(brixolan_bundle_content Brixolan_${format})
+    endif()
+endforeach()
+
+include(cmake/Install.cmake)
 
 # The test skin, not shipped: GUI documents under tests/skins/everything that use every element of the GUI document
 # language, with images drawn by brixolan-skingen in each theme, packed and signed like the shipped skins (the Light

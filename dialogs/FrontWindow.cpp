@@ -5,7 +5,8 @@
 
 //==============================================================================
 /** Watches the owner and the shown windows: outside presses and changes of the owner close the transient
-    windows; a window that is hidden, taken away or deleted leaves the stack. */
+    windows, taking the owner away closes them all; a window that is hidden, taken away or deleted leaves the
+    stack. */
 class FrontWindow::Hider : public juce::MouseListener, public juce::ComponentListener, public juce::AsyncUpdater
 {
 public:
@@ -54,8 +55,16 @@ public:
 
     void componentParentHierarchyChanged (juce::Component& component) override
     {
+        // Taking the owner away (its host window closed) ends everything shown in it. Giving it a place (a
+        // host attaching the window) ends only the transient windows: an alert raised while the window was
+        // being opened must still be there to read once the window is on screen.
         if (&component == &frontWindow.owner)
-            frontWindow.closeAll();
+        {
+            if (component.getParentComponent() == nullptr)
+                frontWindow.closeAll();
+            else
+                frontWindow.closeTopTransientWindows();
+        }
         else if (component.getParentComponent() != &frontWindow.owner)
             leaveStack (component);
     }

@@ -2,6 +2,7 @@
 
 #include "browser/ContentBrowser.h"
 #include "dialogs/LicencesWindow.h"
+#include "editor/ContentReport.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/BasePlugin.h"
@@ -21,6 +22,7 @@ namespace
 {
 constexpr float overlayOpacity = 0.65f;
 constexpr int systemScaleSteps = 13;
+constexpr int contentReportDelayMs = 1500;
 
 const char* const keepSettingsText = "Do you want to keep this settings?\n\n";
 
@@ -140,7 +142,7 @@ void BasePluginEditor::SkinLoader::start (const SkinId& id, const juce::String& 
     setBounds (editor.getLocalBounds());
     editor.show (nullptr, *this, FrontWindow::alertLayer);
     skinId = id;
-    skinFile = SkinsFolder::getSkinFile (editor.getSkinsFolder(), id);
+    skinFile = editor.getSkinFile (id);
 
     if (async)
     {
@@ -275,11 +277,37 @@ BasePluginEditor::~BasePluginEditor()
     setLookAndFeel (nullptr);
 }
 
-juce::File BasePluginEditor::getSkinsFolder() const { return plugin.getAppDataFolder().getChildFile ("Skins"); }
+juce::Array<juce::File> BasePluginEditor::getSkinsFolders() const
+{
+    juce::Array<juce::File> folders;
+
+    for (auto& folder : plugin.getContentFolders())
+        folders.add (folder.getChildFile ("Skins"));
+
+    return folders;
+}
+
+juce::File BasePluginEditor::getSkinFile (const SkinId& id) const
+{
+    const auto folders = getSkinsFolders();
+    const auto files = SkinsFolder::findSkinFiles (folders, id);
+
+    for (auto& file : files)
+        if (!skinProblems.isRefused (file))
+            return file;
+
+    if (!files.isEmpty())
+        return files.getFirst();
+
+    // A skin no folder holds any more is reported under the last folder, where the shipped skins live.
+    return folders.isEmpty() ? juce::File() : SkinsFolder::getSkinFile (folders.getLast(), id);
+}
 
 void BasePluginEditor::initialise()
 {
-    skins = SkinsFolder::findSkins (getSkinsFolder());
+    const auto folders = getSkinsFolders();
+    skinProblems.startSearch (folders);
+    skins = SkinsFolder::findSkins (folders);
     defaultSkin = {};
     const bool found = SkinsFolder::chooseDefault (skins, getDefaultTheme(), getReferenceWidth(), defaultSkin);
     createGenericPresetBrowser();
@@ -288,8 +316,11 @@ void BasePluginEditor::initialise()
     {
         defaultSkin = {getDefaultTheme().isEmpty() ? juce::String (".") : getDefaultTheme(),
                        juce::String (getReferenceWidth())};
-        skinErrorAlert = Q7R::AlertWindow::showMessage (
-            this, SkinsFolder::notFoundTitle, SkinsFolder::getNotFoundMessage (getSkinsFolder()), this);
+        showNoSkinNotice();
+        skinErrorAlert = Q7R::AlertWindow::showMessage (this,
+                                                        SkinsFolder::notFoundTitle,
+                                                        SkinsFolder::getNotFoundMessage (folders),
+                                                        this);
     }
     else
     {
@@ -297,6 +328,92 @@ void BasePluginEditor::initialise()
     }
 
     editorInitialized();
+}
+
+void BasePluginEditor::retrySkins()
+{
+    const auto folders = getSkinsFolders();
+    skinProblems.startSearch (folders);
+    skins = SkinsFolder::findSkins (folders);
+    SkinId chosen;
+
+    if (SkinsFolder::indexOf (skins, requestedSkin) < 0)
+    {
+        if (!SkinsFolder::chooseDefault (skins, getDefaultTheme(), getReferenceWidth(), chosen))
+        {
+            showNoSkinNotice();
+            return;
+        }
+
+        defaultSkin = chosen;
+        requestedSkin = chosen;
+    }
+
+    loadFirstUsableSkin();
+}
+
+void BasePluginEditor::loadFirstUsableSkin()
+{
+    const auto wanted = requestedSkin;
+    juce::Array<SkinId> candidates{wanted};
+
+    for (auto& skin : skins)
+        if (!skin.matches (wanted))
+            candidates.add (skin);
+
+    collectingFailures = true;
+    firstFailure.clear();
+
+    const auto folders = getSkinsFolders();
+
+    // Each failure refuses one package, so getSkinFile moves on to the same skin in the next folder, then to the
+    // next skin.
+    for (auto& candidate : candidates)
+    {
+        for (int copies = SkinsFolder::findSkinFiles (folders, candidate).size(); --copies >= 0;)
+        {
+            if (skinProblems.isRefused (getSkinFile (candidate)))
+                break;
+
+            requestedSkin = candidate;
+            reloadSkin (false);
+
+            if (rootComponent != nullptr)
+                break;
+        }
+
+        if (rootComponent != nullptr)
+            break;
+    }
+
+    collectingFailures = false;
+
+    if (rootComponent == nullptr)
+    {
+        // The wanted skin stays the one the state remembers.
+        requestedSkin = wanted;
+        showNoSkinNotice();
+    }
+
+    if (firstFailure.isNotEmpty())
+        skinErrorAlert = Q7R::AlertWindow::showMessage (this, "Skin loading error", firstFailure, this);
+
+    firstFailure.clear();
+}
+
+void BasePluginEditor::showNoSkinNotice()
+{
+    if (noSkinNotice == nullptr)
+    {
+        noSkinNotice = std::make_unique<NoSkinNotice>();
+        noSkinNotice->onRetry = [this] { retrySkins(); };
+        // Behind everything else: front windows (alerts, the loading overlay) stay above it.
+        addChildComponent (*noSkinNotice, 0);
+    }
+
+    noSkinNotice->setText (skinProblems.getText());
+    noSkinNotice->setBounds (getLocalBounds());
+    noSkinNotice->setVisible (true);
 }
 
 void BasePluginEditor::createGenericPresetBrowser()
@@ -378,7 +495,19 @@ void BasePluginEditor::adopted()
 
     if (requestedSkin.theme.isNotEmpty() && !requestedSkin.matches (getCurrentSkin())
         && SkinsFolder::indexOf (skins, requestedSkin) >= 0)
-        reloadSkin (false);
+        loadFirstUsableSkin();
+
+    if (ContentReport::isRequested())
+    {
+        // Reported once the window is on screen and the host has settled, as a user would find it.
+        juce::Component::SafePointer<BasePluginEditor> editor (this);
+        juce::Timer::callAfterDelay (contentReportDelayMs,
+                                     [editor]
+                                     {
+                                         if (editor != nullptr)
+                                             ContentReport::printAndQuit (*editor);
+                                     });
+    }
 }
 
 void BasePluginEditor::reloadSkin (bool async)
@@ -421,9 +550,21 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
 {
     if (skin == nullptr || root == nullptr)
     {
-        const auto reason = skin != nullptr ? skin->getLastError() : juce::String ("Internal error.");
-        skinErrorAlert = Q7R::AlertWindow::showMessage (
-            this, "Skin loading error", reason + "\n" + file.getFullPathName(), this);
+        const auto skinError = skin != nullptr ? skin->getLastError() : juce::String();
+        const auto diagnosis = SkinProblems::diagnose (file, skinError);
+        skinProblems.addRefusal (file, diagnosis);
+        // A package that cannot be read has no error of its own to tell: the diagnosis says what is wrong.
+        const auto reason = skin == nullptr ? juce::String ("Internal error.")
+                            : skinError.isNotEmpty()
+                                ? skinError
+                                : diagnosis.substring (0, 1).toUpperCase() + diagnosis.substring (1) + ".";
+        const auto message = reason + "\n" + file.getFullPathName();
+
+        if (!collectingFailures)
+            skinErrorAlert = Q7R::AlertWindow::showMessage (this, "Skin loading error", message, this);
+        else if (firstFailure.isEmpty())
+            firstFailure = message;
+
         restoring = false;
         showSizeAlertAfterLoad = false;
         return;
@@ -443,11 +584,15 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
     forgetSkinComponents();
     rootComponent.reset();
 
+    if (noSkinNotice != nullptr)
+        noSkinNotice->setVisible (false);
+
     guiTheme->setTheme (id.theme);
     rootComponent = std::move (root);
     addChildComponent (*rootComponent, 0);
 
-    const float scale = rootComponent->getWidth() > 0 ? (float)rootComponent->getWidth() / (float)getReferenceWidth() : 1.0f;
+    const float scale =
+        rootComponent->getWidth() > 0 ? (float)rootComponent->getWidth() / (float)getReferenceWidth() : 1.0f;
     ScaledGUI::getInstance()->scale = scale;
     aboutBounds = {0, 0, juce::roundToInt (950.0f * scale), juce::roundToInt (320.0f * scale)};
 

@@ -5,8 +5,10 @@
 #include "dialogs/ModalComponent.h"
 #include "dialogs/PopupMenuEx.h"
 #include "dialogs/TimeLimitedAlert.h"
+#include "editor/NoSkinNotice.h"
 #include "editor/ParameterInfo.h"
 #include "editor/ParameterTooltip.h"
+#include "editor/SkinProblems.h"
 #include "parameters/Parameter.h"
 #include "presets/Preset.h"
 #include "skin/ScaledGUI.h"
@@ -107,7 +109,10 @@ public:
     class SkinSizeChangedAlertAsync : public juce::AsyncUpdater
     {
     public:
-        explicit SkinSizeChangedAlertAsync (BasePluginEditor& e) : editor (e) {}
+        explicit SkinSizeChangedAlertAsync (BasePluginEditor& e)
+            : editor (e)
+        {
+        }
         void handleAsyncUpdate() override;
 
     private:
@@ -186,7 +191,19 @@ public:
     const SkinId& getPreviousSkin() const noexcept { return previousSkin; }
     const SkinId& getDefaultSkin() const noexcept { return defaultSkin; }
     const juce::Array<SkinId>& getSkins() const noexcept { return skins; }
-    juce::File getSkinsFolder() const;
+    /** The "Skins" folder of each content folder of the plug-in, in the order searched: per-user, machine-wide,
+        then the one bundled with the plug-in. */
+    juce::Array<juce::File> getSkinsFolders() const;
+    /** The package of a listed skin: the first skins folder that holds it wins, unless its package was refused
+        since the last search, when the next folder's is taken (a damaged or foreign copy a user or an
+        administrator left must not hide the one the plug-in ships). */
+    juce::File getSkinFile (const SkinId& id) const;
+
+    /** Looks for skins again and loads the wanted one, or the first that loads ("Retry" of the notice). */
+    void retrySkins();
+    /** Shown in the editor's own area while no skin could be loaded; null until that first happens. */
+    NoSkinNotice* getNoSkinNotice() const noexcept { return noSkinNotice.get(); }
+    const SkinProblems& getSkinProblems() const noexcept { return skinProblems; }
 
     /** Asks the host to refresh what it shows of the plug-in (set by the plug-in). */
     std::function<void()> onHostDisplayUpdate;
@@ -312,6 +329,10 @@ private:
     void menuDismissed (PopupMenuEx& menu) override;
     void forgetSkinComponents();
     SkinId getMenuSkin() const;
+    /** Loads the requested skin at once; when it fails, every other listed skin in turn until one loads. With
+        none loaded the notice shows why. The "Skin loading error" alert names the first failure. */
+    void loadFirstUsableSkin();
+    void showNoSkinNotice();
 
     juce::StringArray themes, sizes;
     std::unique_ptr<Q7R::AlertWindow> restoreDefaultConfirm, saveDefaultConfirm;
@@ -335,6 +356,11 @@ private:
     SkinLoader skinLoader{*this};
     std::unique_ptr<Panel> rootComponent;
     std::unique_ptr<Q7R::AlertWindow> skinErrorAlert;
+    SkinProblems skinProblems;
+    std::unique_ptr<NoSkinNotice> noSkinNotice;
+    // While loadFirstUsableSkin tries one skin after another the first failure is kept for one alert at the end.
+    bool collectingFailures = false;
+    juce::String firstFailure;
     std::unique_ptr<ParameterTooltip> parameterTooltip;
     juce::Component::SafePointer<juce::Component> infoAnchor;
     std::unique_ptr<ParameterInfo> parameterInfo;

@@ -126,7 +126,12 @@ public:
     const juce::File& getUserDataFolder() const noexcept;
     const juce::File& getAppDataFolder() const noexcept;
     const juce::File& getTempFolder() const noexcept;
-    /** The first registration of a name wins; false when the name was taken. */
+    /** Where "Presets" and "Skins" are looked for, first match first: per-user, machine-wide, then the content
+        bundled with the plug-in (see DataFolders::getContentFolders). */
+    juce::Array<juce::File> getContentFolders() const;
+    /** The content bundled with the plug-in, or an empty File when its bundle carries none. */
+    juce::File getBundledContentFolder() const;
+    /** The first registration registration of a name wins; false when the name was taken. */
     bool registerFolder (const juce::String& name, const juce::File& folder, bool createWhenMissing);
     /** The registered folder, or an empty File for an unknown name. */
     juce::File getFolder (const juce::String& name) const;

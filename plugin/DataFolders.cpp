@@ -1,5 +1,11 @@
 #include "plugin/DataFolders.h"
 
+#if !JUCE_WINDOWS
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+#endif
+
 namespace
 {
 juce::SpinLock overrideLock;
@@ -15,7 +21,10 @@ DataFolderRoots DataFolderRoots::current()
     }
 
     if (base != juce::File())
-        return {base.getChildFile ("user"), base.getChildFile ("common"), base.getChildFile ("temp")};
+        return {base.getChildFile ("user"),
+                base.getChildFile ("common"),
+                base.getChildFile ("temp"),
+                base.getChildFile ("module").getChildFile ("plugin")};
 
 #if JUCE_MAC
     return fromSpecialLocations (true);
@@ -34,7 +43,37 @@ DataFolderRoots DataFolderRoots::fromSpecialLocations (bool macOS)
 
     return {applicationData (juce::File::userApplicationDataDirectory),
             applicationData (juce::File::commonApplicationDataDirectory),
-            juce::File::getSpecialLocation (juce::File::tempDirectory)};
+            juce::File::getSpecialLocation (juce::File::tempDirectory),
+            findLoadedModule()};
+}
+
+juce::File DataFolderRoots::findLoadedModule()
+{
+#if JUCE_WINDOWS
+    // JUCE finds the module that holds its own code, which is ours: the plug-in links JUCE statically.
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+#else
+    // A host loads a plug-in from wherever its bundle is, and starts a program from any working folder: only
+    // the address of our own code says which file it came from.
+    Dl_info info{};
+    juce::String name;
+
+    if (dladdr (reinterpret_cast<const void*> (&DataFolderRoots::findLoadedModule), &info) != 0
+        && info.dli_fname != nullptr)
+        name = juce::CharPointer_UTF8 (info.dli_fname);
+
+    // For the program itself the loader reports its argv[0], which may be relative or a bare name found on the
+    // PATH; the kernel knows the program's real file.
+    if (!juce::File::isAbsolutePath (name))
+        name = "/proc/self/exe";
+
+    char resolved[PATH_MAX];
+
+    if (realpath (name.toRawUTF8(), resolved) != nullptr)
+        return juce::File (juce::CharPointer_UTF8 (resolved));
+
+    return juce::File::isAbsolutePath (name) ? juce::File (name) : juce::File();
+#endif
 }
 
 void DataFolderRoots::setOverride (const juce::File& baseFolder)
@@ -76,6 +115,8 @@ DataFolders::DataFolders (const juce::String& productName, const juce::String& r
     userDataFolder = withRevisionOverride (userDataFolder, revision);
     appDataFolder = withRevisionOverride (appDataFolder, revision);
 
+    bundledContentCandidates = getBundledContentCandidates (roots.module, productName);
+
     registerFolder ("AppData", appDataFolder, false);
     registerFolder ("UserData", userDataFolder, true);
     registerFolder ("UserStore", getFolder ("UserData").getChildFile ("UserStore"), true);
@@ -85,6 +126,41 @@ DataFolders::~DataFolders()
 {
     if (tempFolder.isDirectory())
         tempFolder.deleteRecursively();
+}
+
+juce::File DataFolders::getBundledContentFolder() const
+{
+    for (auto& candidate : bundledContentCandidates)
+        if (candidate.isDirectory())
+            return candidate;
+
+    return {};
+}
+
+juce::Array<juce::File> DataFolders::getContentFolders() const
+{
+    juce::Array<juce::File> folders{userDataFolder, appDataFolder};
+    const auto bundled = getBundledContentFolder();
+
+    if (bundled != juce::File())
+        folders.add (bundled);
+    else
+        folders.addArray (bundledContentCandidates);
+
+    return folders;
+}
+
+juce::Array<juce::File> DataFolders::getBundledContentCandidates (const juce::File& module,
+                                                                  const juce::String& productName)
+{
+    if (module == juce::File())
+        return {};
+
+    const auto folder = module.getParentDirectory();
+    const auto above = folder.getParentDirectory();
+    return {folder.getChildFile (bundledContentFolderName),
+            above.getChildFile (bundledContentFolderName),
+            above.getChildFile ("share").getChildFile (productName.toLowerCase())};
 }
 
 juce::File DataFolders::withRevisionOverride (const juce::File& folder, const juce::String& revision)

@@ -4,16 +4,19 @@
 
 #include <map>
 
-/** The three operating-system folders under which the plug-in keeps its files.
+/** The three operating-system folders under which the plug-in keeps its files, and the file of the plug-in's
+    own loaded module, beside which its bundled content lies.
 
     Everything that resolves a data folder asks this layer, so a test can point the whole plug-in at a
-    scratch directory and never touch the real user or machine-wide folders.
+    scratch directory and never touch the real user or machine-wide folders, nor see content shipped beside
+    the test program.
 */
 struct DataFolderRoots
 {
     juce::File userApplicationData;   // per-user application data
     juce::File commonApplicationData; // machine-wide application data
     juce::File temporary;             // temporary files
+    juce::File module;                // the shared library of a plug-in format, or the program itself
 
     /** The override when one is set, otherwise the system's folders (fromSpecialLocations). */
     static DataFolderRoots current();
@@ -23,7 +26,12 @@ struct DataFolderRoots
     */
     static DataFolderRoots fromSpecialLocations (bool macOS);
 
-    /** Makes current() return user/, common/ and temp/ inside the given folder (created when missing). */
+    /** The file of the module that holds this code, found from the address of one of its own functions (not from
+        the working folder nor from the host program), with symbolic links resolved. */
+    static juce::File findLoadedModule();
+
+    /** Makes current() return user/, common/ and temp/ inside the given folder (created when missing), and
+        module/plugin as the module, so that bundled content is found in module/Resources. */
     static void setOverride (const juce::File& baseFolder);
     static void clearOverride();
     /** The base folder of the override, or an empty File when none is set. */
@@ -65,6 +73,8 @@ class DataFolders
 {
 public:
     static constexpr const char* companyFolderName = "Q7R Group";
+    /** The folder inside a bundle, or beside a program, that holds the content shipped with it. */
+    static constexpr const char* bundledContentFolderName = "Resources";
 
     DataFolders (const juce::String& productName, const juce::String& revision);
     ~DataFolders();
@@ -72,6 +82,24 @@ public:
     const juce::File& getUserDataFolder() const noexcept { return userDataFolder; }
     const juce::File& getAppDataFolder() const noexcept { return appDataFolder; }
     const juce::File& getTempFolder() const noexcept { return tempFolder; }
+
+    /** The content shipped with the plug-in (factory presets, skins): the first existing folder among the
+        module's candidates (getBundledContentCandidates), or an empty File when none exists. Looked up at each
+        call, so content installed while the plug-in runs is found. */
+    juce::File getBundledContentFolder() const;
+
+    /** Where content ("Presets", "Skins") is looked for, first match first: the per-user data folder, the
+        machine-wide data folder, then the bundled content; when the bundle has none, every candidate for it,
+        so that what was searched can be reported. A user's or an administrator's files thus add to or override
+        what the bundle carries. */
+    juce::Array<juce::File> getContentFolders() const;
+
+    /** Where a module's bundled content may lie, in the order looked at: "Resources" beside the module (an LV2
+        bundle, the folder of a program), "Resources" beside the module's folder (a VST3 bundle, whose library
+        sits in Contents/<architecture>), and share/<product in lower case> beside the module's folder (a
+        program installed in a bin folder). */
+    static juce::Array<juce::File> getBundledContentCandidates (const juce::File& module,
+                                                                const juce::String& productName);
 
     /** Enters the folder under the name unless the name is taken (the first registration wins).
         With createWhenMissing the folder is created when it is not a directory; a failure to create it is
@@ -86,6 +114,7 @@ private:
     static juce::File withRevisionOverride (const juce::File& folder, const juce::String& revision);
 
     juce::File userDataFolder, appDataFolder, tempFolder;
+    juce::Array<juce::File> bundledContentCandidates;
     std::map<juce::String, juce::File> namedFolders;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataFolders)

@@ -89,6 +89,16 @@ const juce::File& BasePlugin::getTempFolder() const noexcept
     return dataFolders != nullptr ? dataFolders->getTempFolder() : noFolder;
 }
 
+juce::Array<juce::File> BasePlugin::getContentFolders() const
+{
+    return dataFolders != nullptr ? dataFolders->getContentFolders() : juce::Array<juce::File>();
+}
+
+juce::File BasePlugin::getBundledContentFolder() const
+{
+    return dataFolders != nullptr ? dataFolders->getBundledContentFolder() : juce::File();
+}
+
 bool BasePlugin::registerFolder (const juce::String& name, const juce::File& folder, bool createWhenMissing)
 {
     return dataFolders != nullptr && dataFolders->registerFolder (name, folder, createWhenMissing);

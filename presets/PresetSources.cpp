@@ -1,5 +1,6 @@
 #include "presets/PresetSources.h"
 #include "presets/PresetsContent.h"
+#include "skin/SignedPackage.h"
 
 namespace PresetSources
 {
@@ -17,6 +18,27 @@ juce::File findFactoryPackage (const juce::File& presetsFolder)
     return candidates.isEmpty() ? juce::File() : candidates.getFirst();
 }
 
+juce::File chooseFactoryPackage (const juce::Array<juce::File>& contentFolders)
+{
+    juce::File chosen;
+
+    for (auto& folder : contentFolders)
+    {
+        const auto found = findFactoryPackage (folder.getChildFile ("Presets"));
+
+        if (found == juce::File())
+            continue;
+
+        if (chosen == juce::File())
+            chosen = found;
+
+        if (SignedPackage (found).isValid())
+            return found;
+    }
+
+    return chosen;
+}
+
 std::vector<std::unique_ptr<ContentSource>> create (BasePlugin& plugin)
 {
     std::vector<std::unique_ptr<ContentSource>> sources;
@@ -28,7 +50,7 @@ std::vector<std::unique_ptr<ContentSource>> create (BasePlugin& plugin)
                                                                           plugin.getFolder ("UserPresets"),
                                                                           presetExtension));
 
-    const auto package = findFactoryPackage (plugin.getFolder ("AppData").getChildFile ("Presets"));
+    const auto package = chooseFactoryPackage (plugin.getContentFolders());
 
     if (package != juce::File())
         sources.push_back (std::make_unique<PresetsPackageContent<Preset>> (plugin,

@@ -12,6 +12,7 @@ echo "  VST3:       $artefacts/VST3/Brixolan.vst3"
 echo "  LV2:        $artefacts/LV2/Brixolan.lv2"
 echo "  Standalone: $artefacts/Standalone/Brixolan"
 echo "  Renderer:   $BUILD_DIR/tools/render/brixolan-render"
+echo "Each carries its skins and factory presets; scripts/install.sh installs them for you."
 echo
 echo "Rendering the demo:"
 "$BUILD_DIR/tools/render/brixolan-render" "$@"

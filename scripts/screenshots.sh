@@ -6,8 +6,8 @@
 # preset browser: search, filter, save, rename, delete).
 #   scripts/screenshots.sh OUTDIR [SCALE]
 # Writes OUTDIR/<theme>-<scene>.png and OUTDIR/app-<step>.png. Installs what is missing and builds the
-# gallery and the Standalone app first. The app reads its skins and factory presets from the machine-wide data
-# folder, so the built packages are copied there (as installation does).
+# gallery and the Standalone app first. The app reads its skins and factory presets from the Resources folder
+# beside it, which the build fills.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ $# -lt 1 ]; then
@@ -21,10 +21,9 @@ mkdir -p "$out_dir"
 
 bash "$ROOT_DIR/scripts/install-deps.sh"
 cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
-cmake --build "$BUILD_DIR" --target brixolan-gallery Brixolan_Standalone -j"$(jobs)"
+cmake --build "$BUILD_DIR" --target brixolan-gallery Brixolan_Standalone brixolan_bundle_content -j"$(jobs)"
 gallery="$BUILD_DIR/tools/gallery/brixolan-gallery"
 app="$BUILD_DIR/Brixolan_artefacts/$BUILD_TYPE/Standalone/Brixolan"
-app_data_dir="$(grep -E '^BRIXOLAN_INSTALL_APP_DATA_DIR:' "$BUILD_DIR/CMakeCache.txt" | cut -d= -f2-)"
 
 # A display number that no X server uses yet.
 display=99
@@ -72,9 +71,6 @@ done
 
 #==============================================================================
 # The Standalone app, driven with the mouse.
-mkdir -p "$app_data_dir/Skins" "$app_data_dir/Presets"
-cp -r "$BUILD_DIR/packages/Skins/." "$app_data_dir/Skins/"
-cp "$BUILD_DIR/packages/Presets.q7rpkg" "$app_data_dir/Presets/"
 
 # A fresh home: no remembered window, audio set-up or plug-in state.
 app_home="$(mktemp -d)"

@@ -29,6 +29,39 @@ juce::Array<SkinId> SkinsFolder::findSkins (const juce::File& skinsFolder)
     return skins;
 }
 
+juce::Array<SkinId> SkinsFolder::findSkins (const juce::Array<juce::File>& skinsFolders)
+{
+    juce::Array<SkinId> skins;
+
+    for (int i = skinsFolders.size(); --i >= 0;)
+        for (auto& skin : findSkins (skinsFolders.getReference (i)))
+            if (indexOf (skins, skin) < 0)
+                skins.add (skin);
+
+    return skins;
+}
+
+juce::File SkinsFolder::findSkinFile (const juce::Array<juce::File>& skinsFolders, const SkinId& id)
+{
+    return findSkinFiles (skinsFolders, id)[0];
+}
+
+juce::Array<juce::File> SkinsFolder::findSkinFiles (const juce::Array<juce::File>& skinsFolders, const SkinId& id)
+{
+    juce::Array<juce::File> files;
+
+    for (auto& folder : skinsFolders)
+    {
+        const auto found = findSkins (folder);
+        const auto index = indexOf (found, id);
+
+        if (index >= 0)
+            files.add (getSkinFile (folder, found.getReference (index)));
+    }
+
+    return files;
+}
+
 juce::File SkinsFolder::getSkinFile (const juce::File& skinsFolder, const SkinId& id)
 {
     const auto folder = id.theme == "." || id.theme.isEmpty() ? skinsFolder : skinsFolder.getChildFile (id.theme);
@@ -101,5 +134,15 @@ juce::String SkinsFolder::getSizeLabel (const juce::String& size, int referenceW
 
 juce::String SkinsFolder::getNotFoundMessage (const juce::File& skinsFolder)
 {
-    return "Plugin skins not found in directory:\n" + skinsFolder.getFullPathName() + "\nPlease reinstall to repair.";
+    return getNotFoundMessage (juce::Array<juce::File>{skinsFolder});
+}
+
+juce::String SkinsFolder::getNotFoundMessage (const juce::Array<juce::File>& skinsFolders)
+{
+    juce::StringArray paths;
+
+    for (auto& folder : skinsFolders)
+        paths.add (folder.getFullPathName());
+
+    return "Plugin skins not found in directory:\n" + paths.joinIntoString ("\n") + "\nPlease reinstall to repair.";
 }

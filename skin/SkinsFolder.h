@@ -28,6 +28,18 @@ public:
     /** Every skin, in order of discovery: the folder itself first, then each direct subfolder. */
     static juce::Array<SkinId> findSkins (const juce::File& skinsFolder);
 
+    /** The skins of several skins folders searched in turn (a user's, the machine's, the plug-in's own): every
+        skin of the last folder in its order of discovery, then those of the folder before it that are not
+        listed yet, and so on, so the shipped skins keep their order and a user's additions follow them. */
+    static juce::Array<SkinId> findSkins (const juce::Array<juce::File>& skinsFolders);
+
+    /** The file of the skin in the first of the folders that holds it (names compared ignoring letter case), so
+        an earlier folder overrides a later one; an empty File when none holds it. */
+    static juce::File findSkinFile (const juce::Array<juce::File>& skinsFolders, const SkinId& id);
+
+    /** The skin's file in every folder that holds it, in the folders' order. */
+    static juce::Array<juce::File> findSkinFiles (const juce::Array<juce::File>& skinsFolders, const SkinId& id);
+
     /** skinsFolder/theme/size.q7rskin (theme "." is the skins folder itself). */
     static juce::File getSkinFile (const juce::File& skinsFolder, const SkinId& id);
 
@@ -54,4 +66,6 @@ public:
     /** Title and text of the alert shown when no skin can be loaded at all. */
     static const char* const notFoundTitle;
     static juce::String getNotFoundMessage (const juce::File& skinsFolder);
+    /** The same naming every folder searched, one a line. */
+    static juce::String getNotFoundMessage (const juce::Array<juce::File>& skinsFolders);
 };

@@ -164,17 +164,17 @@ TEST_F (BaseEditorTest, ASkinThatBuildsNothingShowsTheLoadingErrorAndKeepsTheCur
     auto& editor = scratch.getEditor();
     scratch.openWindow();
 
+    // The first window falls back to the skin that loads and tells why the wanted one did not.
     ASSERT_NE (editor.getSkinErrorAlert(), nullptr);
     EXPECT_EQ (editor.getSkinErrorAlert()->getWindowTitle(), "Skin loading error");
     EXPECT_TRUE (editor.getSkinErrorAlert()->getMessage().endsWith (
         "\n" + scratch.skinsFolder.getChildFile ("1180.q7rskin").getFullPathName()));
-    EXPECT_EQ (editor.getRootComponent(), nullptr);
-
-    editor.getSkinErrorAlert()->pressButton (Q7R::AlertWindow::okId);
-    editor.menuResult (BasePluginEditor::firstSizeId + 1); // 1475
-    ASSERT_TRUE (scratch.waitForSkin());
+    EXPECT_TRUE (editor.isShown (*editor.getSkinErrorAlert()));
     ASSERT_NE (editor.getRootComponent(), nullptr);
     EXPECT_TRUE (editor.getCurrentSkin().matches ({".", "1475"}));
+    EXPECT_EQ (editor.getNoSkinNotice(), nullptr);
+
+    editor.getSkinErrorAlert()->pressButton (Q7R::AlertWindow::okId);
 
     editor.menuResult (BasePluginEditor::firstSizeId); // the broken 1180
     ASSERT_TRUE (scratch.waitForSkin());

@@ -283,6 +283,26 @@ TEST (SkinsFolder, OnlyAnotherThemeMeansNoSkin)
                "Plugin skins not found in directory:\n" + skins.getFullPathName() + "\nPlease reinstall to repair.");
 }
 
+TEST (SkinsFolder, SeveralFoldersListTheLastFolderFirstAndTheFirstFolderThatHoldsASkinNamesItsFile)
+{
+    TempFolder temp;
+    const juce::Array<juce::File> folders{temp / "user", temp / "machine", temp / "bundle"};
+
+    for (auto path : {"bundle/1200.q7rskin", "bundle/Dark/1200.q7rskin", "machine/1800.q7rskin", "user/dark/1200.q7rskin"})
+        (temp / path).create();
+
+    const auto found = SkinsFolder::findSkins (folders);
+    ASSERT_EQ (found.size(), 3) << "the user's dark/1200 is the bundle's Dark/1200";
+    EXPECT_TRUE (found[2].matches ({".", "1800"}));
+    EXPECT_EQ (SkinsFolder::findSkinFile (folders, {"Dark", "1200"}), temp / "user/dark/1200.q7rskin");
+    EXPECT_EQ (SkinsFolder::findSkinFile (folders, {".", "1200"}), temp / "bundle/1200.q7rskin");
+    EXPECT_EQ (SkinsFolder::findSkinFile (folders, {".", "900"}), juce::File());
+    EXPECT_EQ (SkinsFolder::getNotFoundMessage (folders),
+               "Plugin skins not found in directory:\n" + folders[0].getFullPathName() + "\n"
+                   + folders[1].getFullPathName() + "\n" + folders[2].getFullPathName()
+                   + "\nPlease reinstall to repair.");
+}
+
 TEST (SkinsFolder, SizeLabels)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,0 +1,18 @@
+# Run by CPack before it builds the package: strips the debugging symbols from every ELF file of the staged tree.
+if(NOT CPACK_BRIXOLAN_STRIP OR NOT CPACK_TEMPORARY_INSTALL_DIRECTORY)
+    return()
+endif()
+
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+foreach(file IN LISTS staged)
+    if(IS_SYMLINK "${file}")
+        continue()
+    endif()
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")
+        execute_process(COMMAND "${CPACK_BRIXOLAN_STRIP}" --strip-unneeded "${file}" RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "Could not strip ${file}")
+        endif()
+    endif()
+endforeach()
