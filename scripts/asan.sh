@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every GUI test (editor, preset browser, dialogs and menus, skin tree, the monkey test) with the address
 # and undefined-behaviour sanitizers and runs them, the monkey for $BRIXOLAN_MONKEY_EVENTS events (default
-# 100000). Any report fails the run.
+# 100000) from $BRIXOLAN_MONKEY_SEED (default: a new random seed, printed). Any report fails the run.
 #   scripts/asan.sh [gtest filter, default: every test of the program]
 # Uses its own build folder ($ASAN_BUILD_DIR, default build-asan in the checkout) and only the test program; the
 # skins and factory presets come from the plain build ($BUILD_DIR), whose signing key the sanitizer build shares.
@@ -32,6 +32,7 @@ rm -f "$ASAN_BUILD_DIR"/asan.log.*
 # deliberate singletons. Every other report ends the run at once and fails it.
 start=$(date +%s)
 status=0
+BRIXOLAN_MONKEY_SEED="${BRIXOLAN_MONKEY_SEED:-$((RANDOM * 32768 + RANDOM))}" \
 BRIXOLAN_MONKEY_EVENTS="${BRIXOLAN_MONKEY_EVENTS:-100000}" \
 ASAN_OPTIONS="detect_leaks=0 abort_on_error=1 log_path=$ASAN_BUILD_DIR/asan.log ${ASAN_OPTIONS:-}" \
 UBSAN_OPTIONS="print_stacktrace=1 log_path=$ASAN_BUILD_DIR/asan.log ${UBSAN_OPTIONS:-}" \

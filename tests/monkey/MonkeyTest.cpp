@@ -8,7 +8,7 @@
 // clicks, keyboard focus and modal layers work as in a host. At the end every gesture the host saw begin has
 // ended, and nothing is left open that the user cannot close.
 //
-//   BRIXOLAN_MONKEY_SEED=n      replays one run (the seed is printed at the start of every run)
+//   BRIXOLAN_MONKEY_SEED=n      the run of that seed (printed at the start of every run; fixed by default)
 //   BRIXOLAN_MONKEY_EVENTS=n    events per run (default 3000; scripts/asan.sh runs 100000)
 #include "../editor/EditorTestSupport.h"
 #include "HeadlessDesk.h"
@@ -477,8 +477,8 @@ private:
 
 TEST (Monkey, RandomUseNeverBreaksTheEditorAndEveryGestureEnds)
 {
-    const auto seed =
-        (unsigned int)environmentNumber ("BRIXOLAN_MONKEY_SEED", (int)juce::Time::currentTimeMillis() & 0x7fffffff);
+    // A fixed seed by default, so that the test suite is the same at every run; scripts/asan.sh draws new ones.
+    const auto seed = (unsigned int)environmentNumber ("BRIXOLAN_MONKEY_SEED", 20261214);
     const auto events = environmentNumber ("BRIXOLAN_MONKEY_EVENTS", 3000);
     std::cout << "Monkey seed " << seed << " (BRIXOLAN_MONKEY_SEED=" << seed << " replays it), " << events << " events"
               << std::endl;
