@@ -23,6 +23,19 @@ constexpr int systemScaleSteps = 13;
 
 const char* const keepSettingsText = "Do you want to keep this settings?\n\n";
 
+/** Ends the gestures of every control of the tree that a drag left open. */
+void endOpenGesturesIn (juce::Component& component)
+{
+    if (auto* controller = dynamic_cast<ParameterController*> (&component))
+        controller->endOpenGestures();
+
+    if (auto* controller = dynamic_cast<GUIController*> (&component))
+        controller->endOpenGesture();
+
+    for (auto* child : component.getChildren())
+        endOpenGesturesIn (*child);
+}
+
 /** The About window: logo, product, version, build date and credits; "OK" closes it. */
 class AboutWindow : public juce::Component
 {
@@ -349,6 +362,16 @@ void BasePluginEditor::adopted()
     if (requestedSkin.theme.isNotEmpty() && !requestedSkin.matches (getCurrentSkin())
         && SkinsFolder::indexOf (skins, requestedSkin) >= 0)
         reloadSkin (false);
+}
+
+void BasePluginEditor::windowClosed()
+{
+    // A drag cut short by the window going gets no mouse release: its gesture ends here, so the host does not
+    // keep the parameter touched.
+    closeTooltip();
+
+    if (rootComponent != nullptr)
+        endOpenGesturesIn (*rootComponent);
 }
 
 void BasePluginEditor::reloadSkin (bool async)
@@ -1248,6 +1271,7 @@ AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (juce::AudioProcessor& 
 
 AudioProcessorEditorWrapper::~AudioProcessorEditorWrapper()
 {
+    editor.windowClosed();
     editor.removeComponentListener (this);
     editor.setVisible (false);
     removeChildComponent (&editor);

@@ -153,6 +153,8 @@ public:
 
     /** A wrapper adopts the editor: the first time, the requested skin is loaded at once. */
     void adopted();
+    /** The host window closed: the editor stays, but nothing the user was doing in it may stay open. */
+    void windowClosed();
 
     void setSkin (const SkinId& id, bool force, bool showSizeAlert, bool restoring);
     virtual void reloadSkin() { reloadSkin (true); }

@@ -99,7 +99,7 @@ void ImgButton::enablementChanged()
 
 void ImgButton::mouseDown (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event))
+    if (!press.begin (event))
         return;
 
     beginGesture (nullptr);
@@ -108,13 +108,13 @@ void ImgButton::mouseDown (const juce::MouseEvent& event)
 
 void ImgButton::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::Button::mouseDrag (event);
 }
 
 void ImgButton::mouseUp (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event))
+    if (!press.end())
         return;
 
     juce::Button::mouseUp (event);

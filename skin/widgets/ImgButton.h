@@ -44,5 +44,7 @@ private:
 
     bool lastPressed = false;
 
+    Press press;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImgButton)
 };

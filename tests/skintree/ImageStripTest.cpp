@@ -311,12 +311,20 @@ TEST_F (SkinTreeTest, BenderAndWheelSpringBackWhenReleased)
     ASSERT_NE (wheel, nullptr);
     EXPECT_EQ (bend->getMinimum(), -1.0);
 
+    // Shift or the right button at the release does not keep them from springing back.
+    const juce::ModifierKeys releases[] = {juce::ModifierKeys::leftButtonModifier,
+                                           juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier,
+                                           juce::ModifierKeys::rightButtonModifier};
+
     for (auto* knob : {static_cast<ImgKnob*> (bend), static_cast<ImgKnob*> (wheel)})
     {
-        knob->mouseDown (mouseAt (*knob, {30, 100}));
-        knob->mouseDrag (mouseAt (*knob, {30, 0}, juce::ModifierKeys::leftButtonModifier, {30, 100}, true));
-        EXPECT_NEAR (knob->getValue(), knob == bend ? 0.8 : 0.4, 1.0e-9);
-        knob->mouseUp (mouseAt (*knob, {30, 0}, juce::ModifierKeys::leftButtonModifier, {30, 100}, true));
-        EXPECT_EQ (knob->getValue(), 0.0);
+        for (const auto release : releases)
+        {
+            knob->mouseDown (mouseAt (*knob, {30, 100}));
+            knob->mouseDrag (mouseAt (*knob, {30, 0}, juce::ModifierKeys::leftButtonModifier, {30, 100}, true));
+            EXPECT_NEAR (knob->getValue(), knob == bend ? 0.8 : 0.4, 1.0e-9);
+            knob->mouseUp (mouseAt (*knob, {30, 0}, release, {30, 100}, true));
+            EXPECT_EQ (knob->getValue(), 0.0) << release.getRawFlags();
+        }
     }
 }
