@@ -1,7 +1,10 @@
 // Every gesture a control begins ends, whatever keys and buttons change between press and release: counted
 // where the host sees them, on the plug-in's own host parameters.
 #include "SkinTreeSupport.h"
-#include "editor/EditorTestSupport.h"
+
+#include "plugin/BasePlugin.h"
+#include "plugin/DataFolders.h"
+#include "plugin/PluginAudioProcessor.h"
 
 #include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/GFXMidiChannelDisplay.h"
@@ -87,24 +90,26 @@ const Kind kinds[] = {
 /** A plug-in with its host parameters, and skins built over its parameter manager. */
 struct GestureTest : guitest::GuiTest
 {
-    editortest::ScratchPlugin scratch{editortest::ScratchPlugin::Skins::none};
     packagetest::TempFolder temp;
+    ScopedDataFolderRoots roots{temp.folder};
+    PluginAudioProcessor processor;
     std::unique_ptr<PackageSkin> skin;
     HostGestureCounter host;
 
     void SetUp() override
     {
         guitest::GuiTest::SetUp();
-        scratch.getProcessor().addListener (&host);
+        processor.addListener (&host);
     }
 
     void TearDown() override
     {
-        scratch.getProcessor().removeListener (&host);
+        processor.removeListener (&host);
         guitest::GuiTest::TearDown();
     }
 
-    Parameter& parameter (const juce::String& name) { return *scratch.getParameters().getParameter (name); }
+    Parameter& parameter (const juce::String& name) { return *parameters().getParameter (name); }
+    ParameterManager& parameters() { return processor.getPlugin().getParameterManager(); }
 
     std::unique_ptr<juce::Component> build (const juce::String& control)
     {
@@ -121,7 +126,7 @@ struct GestureTest : guitest::GuiTest
                                         entry ("button_4.png", stripPng (30, 20, 4)),
                                         entry ("fader_101.png", stripPng (10, 60, 101)),
                                         entry ("thumb.png", stripPng (20, 10, 1))}),
-            scratch.getParameters());
+            parameters());
         return skin->createRoot ({});
     }
 
@@ -205,9 +210,11 @@ TEST_F (GestureTest, AControlThatGoesOrIsToldToStopInTheMiddleOfADragEndsItsGest
             ASSERT_NE (widget, nullptr);
             host.reset();
 
+            // One gesture is open (a mixer's sweep has ended those of the columns it left).
             play (target (*widget), sequences[0], false);
-            ASSERT_EQ (host.began, 1);
-            EXPECT_EQ (host.ended, 0);
+            const auto began = host.began;
+            ASSERT_GE (began, 1);
+            EXPECT_EQ (host.ended, began - 1);
 
             if (destroy)
             {
@@ -224,8 +231,11 @@ TEST_F (GestureTest, AControlThatGoesOrIsToldToStopInTheMiddleOfADragEndsItsGest
                 target (*widget).mouseUp (mouseAt (target (*widget), {1.0f, 1.0f}, left));
             }
 
-            EXPECT_EQ (host.ended, 1);
-            EXPECT_FALSE (parameter (kind.parameter).isGestureActive());
+            EXPECT_EQ (host.began, began);
+            EXPECT_EQ (host.ended, began);
+
+            for (const auto& name : {"FX", "Tap 1 Delay", "Tap 1 Volume", "Tap 2 Volume"})
+                EXPECT_FALSE (parameter (name).isGestureActive()) << name;
         }
     }
 }
