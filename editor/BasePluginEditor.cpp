@@ -372,6 +372,18 @@ void BasePluginEditor::windowClosed()
 
     if (rootComponent != nullptr)
         endOpenGesturesIn (*rootComponent);
+
+    // A keep-or-revert question nobody can see must not count down unseen: it is answered "revert" now, and
+    // one about to be asked is answered so too.
+    if (sizeChangedNotifier.isUpdatePending())
+    {
+        sizeChangedNotifier.cancelPendingUpdate();
+        setSkin (previousSkin, false, false, true);
+    }
+
+    for (auto* alert : {sizeAlert.get(), scaleAlert.get()})
+        if (alert != nullptr)
+            alert->pressButton (Q7R::AlertWindow::cancelId);
 }
 
 void BasePluginEditor::reloadSkin (bool async)
@@ -849,8 +861,10 @@ void BasePluginEditor::menuResult (int id)
         else
             chosen.size = sizes[id - firstSizeId];
 
+        // Only a new size can push the window off the screen and needs the keep-or-revert question; a theme
+        // keeps the size.
         if (chosen.theme.isNotEmpty() && chosen.size.isNotEmpty() && SkinsFolder::indexOf (skins, chosen) >= 0)
-            setSkin (chosen, false, true, false);
+            setSkin (chosen, false, id >= firstSizeId, false);
     }
     else if (id >= firstScaleId && id < 300)
     {

@@ -97,3 +97,35 @@ TEST_F (EditorWindowTest, ClosingTheWindowOrChangingTheSkinInTheMiddleOfADragEnd
 
     scratch.getProcessor().removeListener (&host);
 }
+
+TEST_F (EditorWindowTest, ClosingTheWindowAnswersAHiddenKeepOrRevertQuestionWithRevert)
+{
+    ScratchPlugin scratch;
+    auto& editor = scratch.getEditor();
+    scratch.openWindow();
+    ASSERT_TRUE (editor.getCurrentSkin().matches ({".", "1180"}));
+
+    // A new size, asked about, and the window closes before anyone answers.
+    editor.menuResult (BasePluginEditor::firstSizeId + 1);
+    ASSERT_TRUE (scratch.waitForSkin());
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getSizeAlert() != nullptr; }));
+    scratch.closeWindow();
+    EXPECT_EQ (editor.getSizeAlert(), nullptr);
+    ASSERT_TRUE (scratch.waitForSkin());
+    EXPECT_TRUE (editor.getCurrentSkin().matches ({".", "1180"})) << "the previous size comes back";
+
+    // The same for a system scale.
+    scratch.openWindow();
+    editor.menuResult (BasePluginEditor::firstScaleId + 4); // 200 %
+    ASSERT_NE (editor.getScaleAlert(), nullptr);
+    scratch.closeWindow();
+    EXPECT_EQ (editor.getScaleAlert(), nullptr);
+    EXPECT_FLOAT_EQ (editor.getSystemScale(), 1.0f);
+
+    // The next window opens as the user left it before the question, and asks nothing.
+    auto& window = scratch.openWindow();
+    pump (100);
+    EXPECT_EQ (editor.getSizeAlert(), nullptr);
+    EXPECT_EQ (editor.getScaleAlert(), nullptr);
+    EXPECT_EQ (window.getWidth(), 1180);
+}
