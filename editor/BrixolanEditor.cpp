@@ -285,6 +285,12 @@ void BrixolanEditor::updateDisplays (bool visible)
 {
     MarbleWaveEffectEditor::updateDisplays (visible);
 
+    // The padlock also changes when a state loads (a project or a default state is restored).
+    if (auto* manager = dynamic_cast<BrixolanParameterManager*> (&parameterManager);
+        manager != nullptr && fxPadlockButton != nullptr)
+        if (fxPadlockButton->getToggleState() != manager->getPadlock().isLocked())
+            fxPadlockButton->setToggleState (manager->getPadlock().isLocked(), juce::dontSendNotification);
+
     auto* core = dynamic_cast<BrixolanCore*> (effect.getEffectCore());
     const bool processing = isProcessing() && core != nullptr;
 

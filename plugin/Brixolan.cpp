@@ -9,6 +9,7 @@ namespace
 constexpr double noteFactors[] = {
     1.0 / 256, 1.0 / 128, 1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0, 2.0, 4.0, 8.0, 16.0};
 constexpr double scaleFactors[] = {1.0, 2.0 / 3.0, 1.5};
+constexpr const char* padlockTagName = "FXPadlock";
 
 ParameterManager* createParameterManager()
 {
@@ -45,6 +46,37 @@ Brixolan::Brixolan (ParameterManager* managerToOwn)
 Brixolan::~Brixolan() = default;
 
 std::unique_ptr<BasePluginEditor> Brixolan::createEditorComponent() { return std::make_unique<BrixolanEditor> (*this); }
+
+std::unique_ptr<juce::XmlElement> Brixolan::createState (bool forDefaultFile)
+{
+    auto state = MarbleWaveEffect::createState (forDefaultFile);
+
+    // Written only while locked: an unlocked instance writes the document it always wrote.
+    if (auto* manager = dynamic_cast<BrixolanParameterManager*> (parameterManager.get());
+        manager != nullptr && manager->getPadlock().isLocked())
+        state->createNewChildElement (padlockTagName)->setAttribute ("locked", true);
+
+    return state;
+}
+
+void Brixolan::loadState (const juce::XmlElement* state)
+{
+    auto* manager = dynamic_cast<BrixolanParameterManager*> (parameterManager.get());
+
+    if (manager == nullptr || !isStateDocument (state))
+    {
+        MarbleWaveEffect::loadState (state);
+        return;
+    }
+
+    // A locked padlock would keep the document's own "FX" out: the lock is taken from the document after
+    // every value is in.
+    manager->getPadlock().setLocked (false);
+    MarbleWaveEffect::loadState (state);
+
+    const auto* padlock = state->getChildByName (padlockTagName);
+    manager->getPadlock().setLocked (padlock != nullptr && padlock->getBoolAttribute ("locked"));
+}
 
 void Brixolan::parameterChanged (Parameter& parameter)
 {

@@ -38,6 +38,12 @@ public:
     int getPresetParameterCount() const override { return 172; }
     std::unique_ptr<BasePluginEditor> createEditorComponent() override;
 
+    /** The base document plus, while the "FX" padlock is locked, an "FXPadlock" element (attribute "locked"). */
+    std::unique_ptr<juce::XmlElement> createState (bool forDefaultFile) override;
+    /** Loads every value, "FX" included, then locks the padlock as the document says; a document without
+        the element (saved before the padlock was kept) leaves it unlocked. */
+    void loadState (const juce::XmlElement* state) override;
+
     /** Recomputes the grid step from "Delay Time", sync, note value, scale and the host tempo, and hands it to
         the core. */
     void updateGridTime();

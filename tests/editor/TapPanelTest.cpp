@@ -119,6 +119,14 @@ TEST_F (TapPanelTest, PadlockButtonLocksFx)
     button->triggerClick();
     pump (30);
     EXPECT_FALSE (padlock.isLocked());
+
+    // A state that loads with the padlock locked shows it locked.
+    auto state = scratch.getPlugin().createState (false);
+    state->createNewChildElement ("FXPadlock")->setAttribute ("locked", true);
+    scratch.getPlugin().loadState (state.get());
+    EXPECT_TRUE (padlock.isLocked());
+    ASSERT_TRUE (pumpUntil ([&] { return button->getToggleState(); }, 1000));
+    EXPECT_EQ (button->getFrameIndex(), button->frameForState());
 }
 
 TEST_F (TapPanelTest, TempoTapSetsTheDelayTimeOrTheNearestNote)
