@@ -70,10 +70,12 @@ if(TARGET brixolan_tests)
     target_link_libraries(brixolan_tests PRIVATE brixolan_skingen_core)
     target_compile_definitions(brixolan_tests PRIVATE BRIXOLAN_TEST_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
 endif()
-if(TARGET brixolan_bench)
-    add_dependencies(brixolan_bench brixolan_skins)
-    target_compile_definitions(brixolan_bench PRIVATE BRIXOLAN_BENCH_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
-endif()
+foreach(bench brixolan_bench brixolan_meter_bench)
+    if(TARGET ${bench})
+        add_dependencies(${bench} brixolan_skins)
+        target_compile_definitions(${bench} PRIVATE BRIXOLAN_BENCH_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
+    endif()
+endforeach()
 
 # Installation puts the packages into the plug-in's machine-wide data folder: the common application data folder
 # (/opt on Linux), then the company and the product; the skins keep their theme folders under its "Skins".

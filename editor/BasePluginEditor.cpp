@@ -499,6 +499,24 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
 void BasePluginEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }
 
 //==============================================================================
+void BasePluginEditor::visibilityChanged() { updateDisplayTimer(); }
+
+void BasePluginEditor::parentHierarchyChanged() { updateDisplayTimer(); }
+
+void BasePluginEditor::updateDisplayTimer()
+{
+    // Nobody sees the displays of a closed window: they are not refreshed until it opens again.
+    if (isVisible() && getParentComponent() != nullptr)
+    {
+        if (!isTimerRunning())
+            startTimer (displayIntervalMs);
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
 void BasePluginEditor::timerCallback()
 {
     if (skinLoader.busy.load() != 0)

@@ -142,13 +142,15 @@ public:
     };
 
     static constexpr int sizeAlertSeconds = 15;
+    /** The displays (meters) are refreshed this often while a window shows the editor. */
+    static constexpr int displayIntervalMs = 25;
     static constexpr int defaultWidth = 800, defaultHeight = 600;
 
     explicit BasePluginEditor (BasePlugin& plugin);
     ~BasePluginEditor() override;
 
     /** Finds the skins and chooses the default one (loaded when the first window opens). Called once by the
-        plug-in, which then starts the 25 ms editor timer. */
+        plug-in. */
     void initialise();
 
     /** A wrapper adopts the editor: the first time, the requested skin is loaded at once. */
@@ -264,6 +266,8 @@ public:
 
     void handleAsyncUpdate() override;
     void paint (juce::Graphics& g) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
@@ -298,6 +302,7 @@ protected:
     ParameterManager& parameterManager;
 
 private:
+    void updateDisplayTimer();
     void closeParameterInfo();
     void closeTooltip();
     void chooseMidiMapFile (bool save);

@@ -169,6 +169,10 @@ void BasePlugin::parameterChanged (Parameter& parameter)
     else if (parameter.getIndex() == realtimeQualityIndex && qualityParameter != nullptr)
         applyModeQuality();
 
+    // Only automatable parameters have host slots: the others are not looked up under the slot lock.
+    if (!parameter.isAutomatable())
+        return;
+
     const int slot = getHostSlotOf (parameter.getIndex());
 
     if (slot >= 0 && hostChangeInProgress[(size_t)slot].load() == 0 && processor != nullptr)
@@ -321,7 +325,6 @@ BasePluginEditor* BasePlugin::getEditor()
     }
 
     editor->repaint();
-    editor->startTimer (25);
     return editor.get();
 }
 

@@ -91,6 +91,10 @@ public:
 
     //==============================================================================
     // Engine core
+    /** Whether the engine core reads the parameter. Changes of the others (the meters the editor writes many
+        times a second) never take the core lock that the audio thread holds while it processes. All by
+        default. */
+    virtual bool isEngineParameter (int /*index*/) const { return true; }
     virtual void initialiseCore() {}
     virtual BasePluginCore* createCore() { return nullptr; }
     virtual BasePluginCore* getCore() const { return nullptr; }

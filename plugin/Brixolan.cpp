@@ -103,6 +103,11 @@ void Brixolan::parameterChanged (Parameter& parameter)
         updateGridTime();
 }
 
+bool Brixolan::isEngineParameter (int index) const
+{
+    return index < BrixolanParameterIndex::tapLevelLeft || index > BrixolanParameterIndex::tempoTap;
+}
+
 void Brixolan::initialiseCore()
 {
     MarbleWaveEffect::initialiseCore();

@@ -34,6 +34,8 @@ public:
     void initialiseCore() override;
     BasePluginCore* createCore() override;
     bool wantsHostTempo() const override { return true; }
+    /** All but the tap meters and "Tempo Tap", which only the editor and the plug-in's rules read. */
+    bool isEngineParameter (int index) const override;
     void hostTempoChanged (double newTempo, double oldTempo) override;
     int getPresetParameterCount() const override { return 172; }
     std::unique_ptr<BasePluginEditor> createEditorComponent() override;
