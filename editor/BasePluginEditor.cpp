@@ -537,38 +537,15 @@ void BasePluginEditor::parameterChanged (Parameter& parameter)
     parameterValueChanged (parameter);
 }
 
-void BasePluginEditor::parameterValueChanged (Parameter& parameter)
+void BasePluginEditor::parameterValueChanged (Parameter&) {}
+
+bool BasePluginEditor::runPresetAction (int code)
 {
-    const int index = parameter.getIndex();
-    const int set = plugin.findPresetParameterSetOf (index);
+    if (presetNameDisplay == nullptr)
+        return false;
 
-    if ((!parameter.isAutomatable() && set == 0) || set == 13 || set == 14 || index == BasePlugin::realtimeQualityIndex
-        || index == BasePlugin::offlineQualityIndex)
-    {
-        if (onHostDisplayUpdate != nullptr && !isAbletonLive())
-            onHostDisplayUpdate();
-    }
-
-    if (index == ParameterManager::aboutIndex && parameter.getBoolValue())
-    {
-        parameter.setBoolValue (false, true);
-        openAboutWindow();
-        return;
-    }
-
-    if (parameter.getBoolValue() && presetNameDisplay != nullptr)
-    {
-        switch (index)
-        {
-            case ParameterManager::presetPreviousIndex: presetButtonClicked (*presetNameDisplay, presetPreviousCode); break;
-            case ParameterManager::presetNextIndex:     presetButtonClicked (*presetNameDisplay, presetNextCode); break;
-            case ParameterManager::presetBrowseIndex:   presetButtonClicked (*presetNameDisplay, presetBrowseCode); break;
-            case ParameterManager::presetInitIndex:     presetButtonClicked (*presetNameDisplay, presetInitCode); break;
-            case ParameterManager::presetReloadIndex:   presetButtonClicked (*presetNameDisplay, presetReloadCode); break;
-            case ParameterManager::presetSaveIndex:     presetButtonClicked (*presetNameDisplay, presetSaveCode); break;
-            default: break;
-        }
-    }
+    presetButtonClicked (*presetNameDisplay, code);
+    return true;
 }
 
 bool BasePluginEditor::hasValueDisplay (GUIController& controller)
@@ -595,18 +572,10 @@ void BasePluginEditor::presetButtonClicked (PresetNameDisplay& display, int code
     switch (code)
     {
         case presetInitCode:
-        {
-            // The init preset comes from the main source: the factory library when it is installed.
-            auto* source = plugin.getContentSource ("Factory");
-
-            if (source == nullptr)
-                source = plugin.getContentSource ("User");
-
-            if (source != nullptr && source->loadItemNamed ("- Bypass -") && browser != nullptr)
+            if (plugin.loadInitPreset() && browser != nullptr)
                 browser->getResults().clearSelection();
 
             break;
-        }
 
         case presetReloadCode:
             plugin.reloadCurrentPreset (0);
@@ -616,6 +585,8 @@ void BasePluginEditor::presetButtonClicked (PresetNameDisplay& display, int code
         case presetNextCode:
             if (browser != nullptr)
                 browser->stepThroughPresets (code == presetPreviousCode ? -1 : 1);
+            else
+                plugin.stepThroughPresets (code == presetPreviousCode ? -1 : 1);
 
             break;
 

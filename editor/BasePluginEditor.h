@@ -227,9 +227,15 @@ public:
     GFXMultiStateButton* getMidiLearnButton() const noexcept { return midiLearnButton; }
 
     //==============================================================================
-    // Parameter::Listener: every parameter, asynchronously on the message thread.
+    // Parameter::Listener: every parameter, asynchronously on the message thread. The rules of the internal
+    // parameters are the plug-in's; products show parameters here (none in the base).
     void parameterChanged (Parameter& parameter) override;
     virtual void parameterValueChanged (Parameter& parameter);
+    /** A preset action the plug-in hands over (a preset parameter went true), run as the preset display's
+        button would; false while there is no preset display (no skin was ever loaded). */
+    bool runPresetAction (int code);
+    /** Opens the About window (the plug-in's "About" parameter went true). */
+    void openAboutWindow();
 
     // GUIController::Listener and ParameterController::Listener
     bool controllerValueChanged (GUIController&) override { return false; }
@@ -287,7 +293,6 @@ public:
 protected:
     /** Installs a built skin (none: shows the loading error and keeps the current skin). */
     void installSkin (const SkinId& id, const juce::File& file, PackageSkin* skin, std::unique_ptr<Panel> root);
-    void openAboutWindow();
     void showSizeAlert();
 
     /** What the browser's opening does: the current preset parameters are captured. */

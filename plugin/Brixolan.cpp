@@ -108,6 +108,38 @@ bool Brixolan::isEngineParameter (int index) const
     return index < BrixolanParameterIndex::tapLevelLeft || index > BrixolanParameterIndex::tempoTap;
 }
 
+void Brixolan::applyParameterRules (Parameter& parameter)
+{
+    MarbleWaveEffect::applyParameterRules (parameter);
+
+    if (parameter.getIndex() == BrixolanParameterIndex::tempoTap && parameter.getBoolValue())
+        tempoTap (juce::Time::getMillisecondCounter());
+}
+
+void Brixolan::tempoTap (juce::uint32 nowMs)
+{
+    const int interval = tempoTapDetector.tap (nowMs);
+
+    if (interval == 0)
+        return;
+
+    if (parameterManager->getIntValue (delayTimeSyncIndex) == 0)
+    {
+        if (auto* delayTime = parameterManager->getParameter (delayTimeIndex))
+            delayTime->setValue ((float)interval, true);
+
+        return;
+    }
+
+    const double length = getHostTempo() * (double)interval * 0.25 / 60000.0;
+
+    if (auto* note = TempoTapNotes::findNearestNote (noteTable, length))
+    {
+        parameterManager->setText (noteDurationIndex, note->duration);
+        parameterManager->setText (noteScaleIndex, note->scale);
+    }
+}
+
 void Brixolan::initialiseCore()
 {
     MarbleWaveEffect::initialiseCore();

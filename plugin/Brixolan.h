@@ -2,6 +2,7 @@
 
 #include "parameters/BrixolanParameterIndex.h"
 #include "plugin/MarbleWaveEffect.h"
+#include "plugin/TempoTap.h"
 
 class BrixolanCore;
 
@@ -55,6 +56,10 @@ public:
 
     const NoteLength& getNoteLength() const noexcept { return noteLength; }
 
+    /** A tap of "Tempo Tap" at the given time (milliseconds): sets "Delay Time" to the tapped interval, or, in
+        sync, "Delay Time Duration" and "Delay Time Note Scale" to the note nearest to it at the host's tempo. */
+    void tempoTap (juce::uint32 nowMs);
+
     // SoftwareDesignation
     juce::String getProductName() const override { return "Brixolan"; }
     juce::String getManufacturerName() const override { return "Q7R Group Audio Software"; }
@@ -72,8 +77,13 @@ public:
     static constexpr int noteScaleIndex = BrixolanParameterIndex::delayTimeNoteScale;
     static constexpr int noteDurationIndex = BrixolanParameterIndex::delayTimeDuration;
 
+protected:
+    void applyParameterRules (Parameter& parameter) override;
+
 private:
     NoteLength noteLength;
+    TempoTapDetector tempoTapDetector;
+    const std::vector<TempoTapNotes::NoteEntry> noteTable = TempoTapNotes::createNoteTable();
     /** The core as the product's engine; null when a test host substitutes another core. */
     BrixolanCore* tapEngine = nullptr;
 
