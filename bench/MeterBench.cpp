@@ -7,6 +7,7 @@
 //   brixolan_meter_bench [seconds per state, default 20]
 
 #include "editor/BasePluginEditor.h"
+#include "plugin/BasePlugin.h"
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
 
@@ -129,8 +130,13 @@ int main (int argc, char** argv)
                 volume->setNormalisedValue (0.8f, true);
 
         AudioThread audio (processor);
-        audio.startRealtimeThread (
-            juce::Thread::RealtimeOptions{}.withApproximateAudioProcessingTime (blockSize, sampleRate));
+        // A real-time thread where the system allows one, as a host's audio thread is.
+        const bool realtime = audio.startRealtimeThread (juce::Thread::RealtimeOptions{8, 0});
+
+        if (!realtime)
+            audio.startThread (juce::Thread::Priority::highest);
+
+        std::printf ("audio thread: %s\n", realtime ? "real-time" : "ordinary (no real-time scheduling allowed)");
         runMessageLoop (1.0); // settles the glides of a fresh start
 
         std::unique_ptr<juce::AudioProcessorEditor> window;
