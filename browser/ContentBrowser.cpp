@@ -99,23 +99,25 @@ ContentBrowser::FocusTraverser::FocusTraverser (ContentBrowser& owner)
 
 juce::Component* ContentBrowser::FocusTraverser::getDefaultComponent (juce::Component*)
 {
+    // A disabled component cannot take the focus: offering it would send JUCE back here for ever.
+    const auto usable = [] (juce::Component& c) { return c.isEnabled() ? &c : nullptr; };
+
     switch (browser.itemInfo.getEditMode())
     {
         case ItemInfo::authorEdit:
-            return &browser.itemInfo.getAuthorEditor();
+            return usable (browser.itemInfo.getAuthorEditor());
         case ItemInfo::descriptionEdit:
-            return &browser.itemInfo.getDescriptionEditor();
+            return usable (browser.itemInfo.getDescriptionEditor());
         default:
-            return &browser.results;
+            return usable (browser.results);
     }
 }
 
 juce::Component* ContentBrowser::FocusTraverser::getNextComponent (juce::Component* current)
 {
-    if (current == &browser.results)
-        return &browser.search;
-
-    return &browser.results;
+    auto* next = current == &browser.results ? static_cast<juce::Component*> (&browser.search)
+                                             : static_cast<juce::Component*> (&browser.results);
+    return next->isEnabled() ? next : nullptr;
 }
 
 juce::Component* ContentBrowser::FocusTraverser::getPreviousComponent (juce::Component* current)
@@ -314,6 +316,11 @@ void ContentBrowser::readPackageDesign()
     itemInfo.setPackageDesign (packageDesign);
 }
 
+juce::String ContentBrowser::shortened (const juce::String& name)
+{
+    return name.length() > saveNameDisplayLength ? name.substring (0, saveNameDisplayLength - 1) + "..." : name;
+}
+
 //==============================================================================
 FilterDesign ContentBrowser::computeDesign() const
 {
@@ -388,12 +395,13 @@ ContentItem* ContentBrowser::findListed (const ItemRef& ref) const
     if (ref.source == nullptr || !sources.getSources().contains (ref.source))
         return nullptr;
 
-    auto* item = ref.source->findItem (ref.name);
+    auto* item = ref.resolve();
     return results.getItems().contains (item) ? item : nullptr;
 }
 
 void ContentBrowser::refresh()
 {
+    filters.reloadUserDesign();
     designReady (computeDesign());
     applyFilters();
 
@@ -454,8 +462,14 @@ void ContentBrowser::editModeChanged()
     else if (!editing)
         results.showAllItems();
 
-    for (auto* c : std::initializer_list<juce::Component*>{
-             &leftPane, &search, &pinnedToggle, &favouriteToggle, &okButton, &cancelButton})
+    // The list too: deleting or selecting another preset would pull the edited items away from the edit.
+    for (auto* c : std::initializer_list<juce::Component*>{&leftPane,
+                                                           &results,
+                                                           &search,
+                                                           &pinnedToggle,
+                                                           &favouriteToggle,
+                                                           &okButton,
+                                                           &cancelButton})
         c->setEnabled (!editing);
 
     if (!editing)
@@ -489,7 +503,7 @@ void ContentBrowser::showBrowser (bool asFrontWindow, juce::Component* parent)
 {
     selectLoadedPreset();
     auto* current = results.getCurrentItem();
-    selectionAtOpen = current != nullptr ? ItemRef{current->source, current->name} : ItemRef{};
+    selectionAtOpen = ItemRef (current);
 
     auto* host = parent != nullptr ? FrontWindow::find (parent) : nullptr;
     shownAsFrontWindow = asFrontWindow && host != nullptr;
@@ -560,11 +574,27 @@ void ContentBrowser::saveNow (const juce::String& name)
 {
     auto* writable = sources.getWritableSource();
 
-    if (writable == nullptr || !writable->saveCurrent (name))
+    if (writable == nullptr)
         return;
+
+    if (!writable->saveCurrent (name))
+    {
+        showSaveFailure (name,
+                         "The " + resources.preset + " could not be written to\n" + writable->getStorageDescription()
+                             + "\n\nCheck that the folder can be written and that no other file has this name.");
+        return;
+    }
 
     lastSavedName = name;
     refresh();
+}
+
+void ContentBrowser::showSaveFailure (const juce::String& name, const juce::String& reason)
+{
+    // The dialog comes back with the name once the user has read why: nothing typed is lost.
+    pendingSaveName = name;
+    saveFailure.reset();
+    saveFailure = Q7R::AlertWindow::showMessage (this, "Save failed", reason);
 }
 
 void ContentBrowser::alertClosed (Q7R::AlertWindow* window, int result)
@@ -582,14 +612,24 @@ void ContentBrowser::alertClosed (Q7R::AlertWindow* window, int result)
         if (result != Q7R::AlertWindow::okId || name.isEmpty() || writable == nullptr)
             return;
 
+        if (!ContentSource::isSafeItemName (name))
+        {
+            showSaveFailure (
+                name,
+                "\"" + shortened (name)
+                    + "\" cannot be used as a file name.\nA name must not be \".\" or \"..\", and not be longer "
+                      "than 200 characters.");
+            return;
+        }
+
         if (writable->findItem (name) != nullptr)
         {
             pendingSaveName = name;
-            const auto shown = name.length() > saveNameDisplayLength ? name.substring (0, saveNameDisplayLength - 1) + "..."
-                                                                     : name;
             overwriteConfirmation.reset();
             overwriteConfirmation = Q7R::AlertWindow::showConfirmation (
-                this, "Overwrite confirmation", "'" + shown + "'  already exists.\nDo you want to overwrite it?");
+                this,
+                "Overwrite confirmation",
+                "'" + shortened (name) + "'  already exists.\nDo you want to overwrite it?");
             return;
         }
 
@@ -603,6 +643,11 @@ void ContentBrowser::alertClosed (Q7R::AlertWindow* window, int result)
             saveNow (pendingSaveName);
         else
             savePreset (pendingSaveName);
+    }
+    else if (window == saveFailure.get())
+    {
+        saveFailure.reset();
+        savePreset (pendingSaveName);
     }
     else if (window == importReport.get())
     {
@@ -663,6 +708,19 @@ void ContentBrowser::importFiles (const juce::StringArray& files)
 //==============================================================================
 bool ContentBrowser::keyPressed (const juce::KeyPress& key)
 {
+    // While the item info edits, OK and Cancel are off: the keys end the edit and do nothing else.
+    if (itemInfo.getEditMode() != ItemInfo::noEdit)
+    {
+        if (key == juce::KeyPress::escapeKey)
+            itemInfo.cancelEdit();
+        else if (key == juce::KeyPress::returnKey)
+            itemInfo.confirmEdit();
+        else
+            return false;
+
+        return true;
+    }
+
     if (!shownAsFrontWindow)
         return false;
 

@@ -162,6 +162,7 @@ public:
     Q7R::InputTextWindow* getSaveDialog() const noexcept { return saveDialog.get(); }
     Q7R::AlertWindow* getOverwriteConfirmation() const noexcept { return overwriteConfirmation.get(); }
     Q7R::AlertWindow* getImportReport() const noexcept { return importReport.get(); }
+    Q7R::AlertWindow* getSaveFailure() const noexcept { return saveFailure.get(); }
     PopupMenuEx* getOpenMenu() const noexcept { return menu.get(); }
 
     std::function<void()> onOpen;
@@ -181,11 +182,7 @@ protected:
     void closeButtonPressed() override { hideBrowser (true); }
 
 private:
-    struct ItemRef
-    {
-        ContentSource* source = nullptr;
-        juce::String name;
-    };
+    using ItemRef = ContentItemRef;
 
     class GroupMenuListener : public PopupMenuEx::Listener
     {
@@ -206,6 +203,9 @@ private:
     void selectionChanged();
     void editModeChanged();
     void saveNow (const juce::String& name);
+    void showSaveFailure (const juce::String& name, const juce::String& reason);
+    /** A name as the dialogs show it: long ones cut with "...". */
+    static juce::String shortened (const juce::String& name);
     void readPackageDesign();
     void layoutPanes();
     ContentItem* findListed (const ItemRef& ref) const;
@@ -243,6 +243,7 @@ private:
     std::unique_ptr<Q7R::InputTextWindow> saveDialog;
     std::unique_ptr<Q7R::AlertWindow> overwriteConfirmation;
     std::unique_ptr<Q7R::AlertWindow> importReport;
+    std::unique_ptr<Q7R::AlertWindow> saveFailure;
     juce::String pendingSaveName;
     juce::String lastSavedName;
     juce::StringArray importedNames;

@@ -141,8 +141,8 @@ void FiltersEditor::storeDesign()
         stored.groups.push_back (group);
     }
 
-    if (stored.saveTo (userDesignFile))
-        userDesign = stored;
+    if (auto written = stored.saveChangesTo (userDesignFile, userDesign))
+        userDesign = std::move (*written);
 }
 
 juce::ValueTree FiltersEditor::createState() const

@@ -17,7 +17,7 @@ public:
     const FilterDesign& getPackageDesign() const noexcept { return packageDesign; }
     /** The user's design as last read from or written to the file. */
     const FilterDesign& getUserDesign() const noexcept { return userDesign; }
-    /** Re-reads the user's design file. */
+    /** Re-reads the user's design file (another instance may have written it). */
     void reloadUserDesign();
 
     /** Takes a new working design. Group modes and switched-on tags stay for the groups and tags that are still

@@ -174,7 +174,7 @@ void ItemInfo::themeChanged()
     repaint();
 }
 
-void ItemInfo::setItems (ContentItem* current, const juce::Array<ContentItem*>& selection)
+void ItemInfo::setItems (ContentItem* current, const juce::ReferenceCountedArray<ContentItem>& selection)
 {
     if (editMode != noEdit)
         return;
@@ -182,8 +182,8 @@ void ItemInfo::setItems (ContentItem* current, const juce::Array<ContentItem*>& 
     currentItem = current;
     selectedItems = selection;
 
-    if (currentItem != nullptr && !selectedItems.contains (currentItem))
-        selectedItems.add (currentItem);
+    if (currentItem != nullptr && !selectedItems.contains (currentItem.get()))
+        selectedItems.add (currentItem.get());
 
     showItems();
 }
@@ -272,7 +272,7 @@ void ItemInfo::setEditMode (int mode)
     editedItems.clear();
 
     for (auto* item : selectedItems)
-        editedItems.emplace_back (item->source, item->name);
+        editedItems.emplace_back (item);
 
     tagsHeader.setEditing (mode == tagsEdit);
     authorHeader.setEditing (mode == authorEdit);
@@ -341,12 +341,14 @@ void ItemInfo::confirmEdit()
 
     const auto mode = editMode;
 
-    for (auto& [source, name] : editedItems)
+    for (auto& ref : editedItems)
     {
-        auto* item = source != nullptr ? source->findItem (name) : nullptr;
+        auto* item = ref.resolve();
 
         if (item == nullptr)
             continue;
+
+        auto* source = ref.source;
 
         if (mode == authorEdit || mode == descriptionEdit)
         {

@@ -62,7 +62,7 @@ public:
     ~ItemInfo() override;
 
     /** Shows the items; ignored while an edit is in progress (the edit keeps its items). */
-    void setItems (ContentItem* current, const juce::Array<ContentItem*>& selection);
+    void setItems (ContentItem* current, const juce::ReferenceCountedArray<ContentItem>& selection);
     void setDesign (const FilterDesign& design);
     void setPackageDesign (const FilterDesign& design);
 
@@ -73,8 +73,8 @@ public:
     void cancelEdit();
 
     bool hasItem() const noexcept { return currentItem != nullptr; }
-    ContentItem* getCurrentItem() const noexcept { return currentItem; }
-    const juce::Array<ContentItem*>& getSelectedItems() const noexcept { return selectedItems; }
+    ContentItem* getCurrentItem() const noexcept { return currentItem.get(); }
+    const juce::ReferenceCountedArray<ContentItem>& getSelectedItems() const noexcept { return selectedItems; }
 
     juce::String getNameText() const { return nameLabel.getText(); }
     juce::String getMoreText() const { return moreLabel.getText(); }
@@ -121,10 +121,11 @@ private:
     void setSectionsEnabled();
     juce::StringArray computeTagLists (juce::StringArray& mixed) const;
 
-    ContentItem* currentItem = nullptr;
-    juce::Array<ContentItem*> selectedItems;
+    // Counted: while an edit keeps them, their source may drop them.
+    ContentItem::Ptr currentItem;
+    juce::ReferenceCountedArray<ContentItem> selectedItems;
     /** What identifies the edited items, so that those gone from their source meanwhile are skipped. */
-    std::vector<std::pair<ContentSource*, juce::String>> editedItems;
+    std::vector<ContentItemRef> editedItems;
     bool readOnly = false;
     bool allTaggable = false;
     int editMode = noEdit;

@@ -4,6 +4,9 @@
 #include "presets/ContentSource.h"
 #include "skin/look/GuiFonts.h"
 
+#include <map>
+#include <unordered_set>
+
 //==============================================================================
 ResultsList::Containter::Containter (ResultsList& owner)
     : list (owner)
@@ -64,10 +67,10 @@ void ResultsList::Containter::paint (juce::Graphics& g)
             if (index >= shown.size())
                 return;
 
-            auto* item = shown.getUnchecked (index);
+            auto* item = shown.getObjectPointerUnchecked (index);
             auto bounds = getRowBounds (index).reduced (2, 1);
             const auto selected = list.selection.contains (item);
-            const auto current = item == list.currentItem && selected;
+            const auto current = item == list.currentItem.get() && selected;
 
             if (current)
                 g.setColour (BrowserColours::accent (t).withMultipliedAlpha (alpha));
@@ -134,11 +137,19 @@ void ResultsList::Containter::mouseDown (const juce::MouseEvent& e)
     if (pressedIndex < 0)
         return;
 
-    auto* item = list.getItems()[pressedIndex];
+    auto* item = list.getItems().getObjectPointerUnchecked (pressedIndex);
 
-    // The pin and favourite marks are buttons of their own.
+    // The pin and favourite marks are buttons of their own. The second press of a double click on one is part
+    // of the same click: the mark toggles once.
     if (item->hasAttributes() && e.mods.isLeftButtonDown() && !e.mods.isAnyModifierKeyDown())
     {
+        if (e.getNumberOfClicks() > 1 && isOnMark (pressedIndex, e.getPosition()))
+        {
+            selectionHandled = true;
+            dragStarted = true;
+            return;
+        }
+
         if (getPinBounds (pressedIndex).contains (e.getPosition()))
         {
             item->togglePinned();
@@ -204,7 +215,7 @@ void ResultsList::Containter::mouseUp (const juce::MouseEvent& e)
     if (dragStarted || index < 0 || index >= list.getItems().size())
         return;
 
-    auto* item = list.getItems()[index];
+    auto* item = list.getItems().getObjectPointerUnchecked (index);
 
     if (e.mods.isPopupMenu())
     {
@@ -218,9 +229,18 @@ void ResultsList::Containter::mouseUp (const juce::MouseEvent& e)
         list.select (item, true, true);
 }
 
+bool ResultsList::Containter::isOnMark (int index, juce::Point<int> position) const
+{
+    return index >= 0 && index < list.getItems().size() && list.getItems().getUnchecked (index)->hasAttributes()
+           && (getPinBounds (index).contains (position) || getFavouriteBounds (index).contains (position));
+}
+
 void ResultsList::Containter::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (e.mods.isLeftButtonDown() && getIndexAt (e.getPosition()) >= 0 && list.onItemDoubleClicked)
+    const auto index = getIndexAt (e.getPosition());
+
+    // A double click on a pin or star is a click on that mark, not on the row.
+    if (e.mods.isLeftButtonDown() && index >= 0 && !isOnMark (index, e.getPosition()) && list.onItemDoubleClicked)
         list.onItemDoubleClicked();
 }
 
@@ -244,52 +264,99 @@ ResultsList::~ResultsList()
         menu->removeListener (this);
 }
 
-void ResultsList::sortItems (juce::Array<ContentItem*>& list) const
+void ResultsList::sortItems (ItemList& list) const
 {
     std::stable_sort (list.begin(),
                       list.end(),
                       [] (const ContentItem* a, const ContentItem* b) { return ContentItem::compare (*a, *b) < 0; });
 }
 
-void ResultsList::setItems (const juce::Array<ContentItem*>& newItems)
+ContentItem* ResultsList::findListed (const ContentItem* item) const
 {
-    items = newItems;
-    sortItems (items);
-
-    if (editedItemsOnly)
-    {
-        juce::Array<ContentItem*> kept;
-
-        for (auto* item : editedItems)
-            if (items.contains (item))
-                kept.add (item);
-
-        editedItems = kept;
-    }
+    if (item == nullptr)
+        return nullptr;
 
     const auto& shown = getItems();
 
-    if (!selection.isEmpty())
+    if (shown.contains (item))
+        return const_cast<ContentItem*> (item);
+
+    const ContentItemRef ref (item);
+
+    for (auto* listed : shown)
+        if (ContentItemRef (listed) == ref)
+            return listed;
+
+    return nullptr;
+}
+
+void ResultsList::setItems (const juce::Array<ContentItem*>& newItems)
+{
+    items.clearQuick();
+    items.ensureStorageAllocated (newItems.size());
+
+    for (auto* item : newItems)
+        items.add (item);
+
+    sortItems (items);
+
+    // What was selected carries over: the same objects, or after a rescan the items of the same source and exact
+    // name. The look-ups are built only when something is to be carried.
+    std::unordered_set<const ContentItem*> listed;
+    std::map<ContentItemRef, ContentItem*> byRef;
+
+    const auto carry = [&] (const ContentItem* old) -> ContentItem*
     {
-        // One pass over the listing keeps the selected items in their selection order.
-        std::set<const ContentItem*> listed (shown.begin(), shown.end());
-        juce::Array<ContentItem*> kept;
+        if (old == nullptr)
+            return nullptr;
 
-        for (auto* item : selection)
-            if (listed.count (item) > 0)
-                kept.add (item);
+        if (listed.empty())
+            listed.insert (items.begin(), items.end());
 
-        selection = kept;
+        if (listed.count (old) > 0)
+            return const_cast<ContentItem*> (old);
+
+        if (byRef.empty())
+            for (auto* item : items)
+                byRef.emplace (ContentItemRef (item), item);
+
+        const auto found = byRef.find (ContentItemRef (old));
+        return found != byRef.end() ? found->second : nullptr;
+    };
+
+    const auto carryAll = [&] (ItemList& list)
+    {
+        ItemList kept;
+
+        for (auto* item : list)
+            if (auto* now = carry (item))
+                kept.addIfNotAlreadyThere (now);
+
+        list = kept;
+    };
+
+    if (editedItemsOnly)
+    {
+        carryAll (editedItems);
+        sortItems (editedItems);
     }
 
-    if (!selection.contains (currentItem))
+    const auto& shown = getItems();
+    const auto inShown = [&] (ContentItem* item) { return item != nullptr && shown.contains (item) ? item : nullptr; };
+
+    carryAll (selection);
+
+    for (int i = selection.size(); --i >= 0;)
+        if (!shown.contains (selection.getUnchecked (i)))
+            selection.remove (i);
+
+    currentItem = carry (currentItem.get());
+
+    if (!selection.contains (currentItem.get()))
         currentItem = selection.getFirst();
 
-    if (!shown.contains (cursorItem))
-        cursorItem = nullptr;
-
-    if (!shown.contains (anchorItem))
-        anchorItem = nullptr;
+    cursorItem = inShown (carry (cursorItem.get()));
+    anchorItem = inShown (carry (anchorItem.get()));
 
     if (pendingIndex >= 0)
     {
@@ -297,7 +364,7 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newItems)
         {
             currentItem = shown[juce::jmin (pendingIndex, shown.size() - 1)];
             selection.clearQuick();
-            selection.add (currentItem);
+            selection.add (currentItem.get());
         }
 
         pendingIndex = -1;
@@ -319,7 +386,7 @@ void ResultsList::select (ContentItem* item, bool exclusive, bool notify)
     if (item != nullptr && getItems().contains (item))
     {
         if (selection.contains (item) && selection.size() > 1)
-            selection.removeFirstMatchingValue (item);
+            selection.removeObject (item);
         else
             selection.addIfNotAlreadyThere (item);
 
@@ -328,14 +395,14 @@ void ResultsList::select (ContentItem* item, bool exclusive, bool notify)
 
     currentItem = selection.getLast();
     cursorItem = nullptr;
-    scrollToItem (currentItem);
+    scrollToItem (currentItem.get());
     selectionUpdated (notify);
 }
 
 void ResultsList::selectionUpdated (bool notify)
 {
     if (itemInfo != nullptr)
-        itemInfo->setItems (currentItem, selection);
+        itemInfo->setItems (currentItem.get(), selection);
 
     container.repaint();
 
@@ -350,7 +417,7 @@ void ResultsList::selectRelative (bool extend, int delta, bool noClamp)
     if (delta == 0 || shown.isEmpty())
         return;
 
-    auto* reference = cursorItem != nullptr ? cursorItem : currentItem;
+    auto* reference = cursorItem != nullptr ? cursorItem.get() : currentItem.get();
     const auto position = reference != nullptr ? shown.indexOf (reference) : -1;
     auto target = position + delta;
 
@@ -365,11 +432,11 @@ void ResultsList::selectRelative (bool extend, int delta, bool noClamp)
         target = juce::jlimit (0, shown.size() - 1, target);
     }
 
-    auto* targetItem = shown[target];
+    auto* targetItem = shown.getObjectPointerUnchecked (target);
 
     if (extend)
         extendTo (targetItem);
-    else if (targetItem != currentItem)
+    else if (targetItem != currentItem.get())
         select (targetItem, true, true);
 }
 
@@ -381,18 +448,18 @@ void ResultsList::extendTo (ContentItem* item)
     if (end < 0)
         return;
 
-    if (anchorItem == nullptr || !shown.contains (anchorItem))
-        anchorItem = currentItem != nullptr ? currentItem : item;
+    if (anchorItem == nullptr || !shown.contains (anchorItem.get()))
+        anchorItem = currentItem != nullptr ? currentItem.get() : item;
 
-    const auto start = shown.indexOf (anchorItem);
+    const auto start = shown.indexOf (anchorItem.get());
     selection.clearQuick();
 
     for (int i = juce::jmin (start, end); i <= juce::jmax (start, end); ++i)
-        selection.add (shown[i]);
+        selection.add (shown.getUnchecked (i));
 
     cursorItem = item;
 
-    if (!selection.contains (currentItem))
+    if (!selection.contains (currentItem.get()))
         currentItem = selection.getLast();
 
     scrollToItem (item);
@@ -403,7 +470,7 @@ void ResultsList::selectAll()
 {
     selection = getItems();
 
-    if (!selection.contains (currentItem))
+    if (!selection.contains (currentItem.get()))
         currentItem = selection.getLast();
 
     selectionUpdated (false);
@@ -416,7 +483,7 @@ void ResultsList::clearSelection()
     selectionUpdated (false);
 }
 
-void ResultsList::showEditedItems (const juce::Array<ContentItem*>& edited)
+void ResultsList::showEditedItems (const ItemList& edited)
 {
     editedItems = edited;
     sortItems (editedItems);
@@ -432,7 +499,7 @@ void ResultsList::showAllItems()
     editedItemsOnly = false;
     editedItems.clearQuick();
     layoutRows();
-    scrollToItem (currentItem);
+    scrollToItem (currentItem.get());
 }
 
 //==============================================================================
@@ -455,7 +522,7 @@ void ResultsList::layoutRows()
 
     // The columns moved: the current item stays in view.
     if (oldRows != rowsPerColumn || oldWidth != columnWidth)
-        scrollToItem (currentItem);
+        scrollToItem (currentItem.get());
 }
 
 void ResultsList::scrollToItem (const ContentItem* item)
@@ -501,6 +568,9 @@ void ResultsList::enablementChanged() { repaint(); }
 
 bool ResultsList::keyPressed (const juce::KeyPress& key)
 {
+    if (!isEnabled())
+        return false;
+
     const auto shift = key.getModifiers().isShiftDown();
     const auto code = key.getKeyCode();
 
@@ -564,8 +634,8 @@ void ResultsList::itemChosen (PopupMenuEx&, int id, const juce::String&)
             selectAll();
             break;
         case renameId:
-            if (menuItem != nullptr && getItems().contains (menuItem))
-                openRenameWindow (*menuItem);
+            if (auto* item = findListed (menuItem.get()))
+                openRenameWindow (*item);
             break;
         case deleteId:
             openDeleteConfirmation();
@@ -589,10 +659,12 @@ void ResultsList::itemChosen (PopupMenuEx&, int id, const juce::String&)
 
 void ResultsList::openRenameWindow (ContentItem& item)
 {
+    // The item's own name is not taken: a change of letter case alone is a rename like any other.
     juce::StringArray names;
 
     for (auto* other : item.source->getItems())
-        names.add (other->name);
+        if (other != &item)
+            names.add (other->name);
 
     itemUnderRename = &item;
     renameWindow.reset();
@@ -605,6 +677,12 @@ void ResultsList::openRenameWindow (ContentItem& item)
                                                            false,
                                                            std::make_unique<FileNameInputFilter>());
     renameWindow->show();
+}
+
+void ResultsList::showFailure (const juce::String& title, const juce::String& text)
+{
+    failureReport.reset();
+    failureReport = Q7R::AlertWindow::showMessage (this, title, text);
 }
 
 void ResultsList::openDeleteConfirmation()
@@ -623,24 +701,36 @@ void ResultsList::openDeleteConfirmation()
 
 void ResultsList::alertClosed (Q7R::AlertWindow* window, int result)
 {
+    if (window == failureReport.get())
+    {
+        failureReport.reset();
+        return;
+    }
+
     if (window == renameWindow.get())
     {
         const auto closed = std::move (renameWindow);
-        auto* item = itemUnderRename;
+        auto* item = findListed (itemUnderRename.get());
         itemUnderRename = nullptr;
 
         // The keys go back to the list, whatever the window's answer.
         if (isShowing())
             grabKeyboardFocus();
 
-        if (result != Q7R::AlertWindow::okId || item == nullptr || !getItems().contains (item))
+        if (result != Q7R::AlertWindow::okId || item == nullptr)
             return;
 
         const auto oldName = item->name;
         const auto newName = closed->getEnteredText();
 
-        if (newName == oldName || !item->source->renameItem (oldName, newName))
+        if (newName == oldName)
             return;
+
+        if (!item->source->renameItem (oldName, newName))
+        {
+            showFailure ("Rename failed", "\"" + oldName + "\" could not be renamed to \"" + newName + "\".");
+            return;
+        }
 
         sortItems (items);
         sortItems (editedItems);
@@ -658,13 +748,13 @@ void ResultsList::alertClosed (Q7R::AlertWindow* window, int result)
         if (result == Q7R::AlertWindow::okId && !selection.isEmpty())
         {
             // The items go away with their listing: keep what identifies them first.
-            std::vector<std::pair<ContentSource*, juce::String>> doomed;
+            std::vector<ContentItemRef> doomed;
             int first = getItems().size();
 
             for (auto* item : selection)
             {
                 first = juce::jmin (first, indexOf (item));
-                doomed.emplace_back (item->source, item->name);
+                doomed.emplace_back (item);
             }
 
             pendingIndex = first;
@@ -674,8 +764,14 @@ void ResultsList::alertClosed (Q7R::AlertWindow* window, int result)
             if (itemInfo != nullptr)
                 itemInfo->setItems (nullptr, {});
 
-            for (auto& [source, name] : doomed)
-                source->deleteItem (name);
+            juce::StringArray failed;
+
+            for (auto& ref : doomed)
+                if (!ref.source->deleteItem (ref.name))
+                    failed.add (ref.name);
+
+            if (!failed.isEmpty())
+                showFailure ("Delete failed", "Could not delete:\n" + failed.joinIntoString ("\n"));
 
             if (onItemsDeleted)
                 onItemsDeleted();

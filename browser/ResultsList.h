@@ -13,8 +13,9 @@ class ItemInfo;
     pins and marks favourites; drops preset files in; and drags presets out to other programs as files.
 
     The rows are drawn by one component rather than one component each, so that ten thousand presets list as
-    quickly as ten. The item pointers come from the sources' listings: the browser hands in a new listing
-    whenever a source rebuilt its list. */
+    quickly as ten. The items come from the sources' listings: the browser hands in a new listing whenever a
+    source rebuilt its list, and the list keeps its selection by each item's source and exact name. Every item
+    held here is counted, so one that its source dropped meanwhile stays readable until the new listing comes. */
 class ResultsList : public juce::Component,
                     public Q7R::AlertWindow::Caller,
                     public juce::FileDragAndDropTarget,
@@ -34,6 +35,8 @@ public:
     static constexpr int unpinId = 2;
     static constexpr int setFavouriteId = 5;
     static constexpr int clearFavouriteId = 6;
+
+    using ItemList = juce::ReferenceCountedArray<ContentItem>;
     static constexpr int selectAllId = 10;
     static constexpr int renameId = 11;
     static constexpr int deleteId = 12;
@@ -60,6 +63,7 @@ public:
 
     private:
         void setHovered (int index);
+        bool isOnMark (int index, juce::Point<int> position) const;
 
         ResultsList& list;
         int hovered = -1;
@@ -79,17 +83,17 @@ public:
     /** Replaces the listing: sorted, the selection keeps what is still listed; nothing is loaded. */
     void setItems (const juce::Array<ContentItem*>& newItems);
     /** The listed items, in order. */
-    const juce::Array<ContentItem*>& getItems() const noexcept { return editedItemsOnly ? editedItems : items; }
-    const juce::Array<ContentItem*>& getSelection() const noexcept { return selection; }
-    ContentItem* getCurrentItem() const noexcept { return currentItem; }
-    int indexOf (const ContentItem* item) const { return getItems().indexOf (const_cast<ContentItem*> (item)); }
+    const ItemList& getItems() const noexcept { return editedItemsOnly ? editedItems : items; }
+    const ItemList& getSelection() const noexcept { return selection; }
+    ContentItem* getCurrentItem() const noexcept { return currentItem.get(); }
+    int indexOf (const ContentItem* item) const { return getItems().indexOf (item); }
 
     void select (ContentItem* item, bool exclusive, bool notify);
     void selectRelative (bool extend, int delta, bool noClamp);
     void extendTo (ContentItem* item);
     void selectAll();
     void clearSelection();
-    bool isSelected (const ContentItem* item) const { return selection.contains (const_cast<ContentItem*> (item)); }
+    bool isSelected (const ContentItem* item) const { return selection.contains (item); }
 
     int getRowsPerColumn() const noexcept { return rowsPerColumn; }
     int getColumnWidth() const noexcept { return columnWidth; }
@@ -98,7 +102,7 @@ public:
     void scrollToItem (const ContentItem* item);
 
     /** While the item info edits: only its items are listed. */
-    void showEditedItems (const juce::Array<ContentItem*>& edited);
+    void showEditedItems (const ItemList& edited);
     void showAllItems();
     bool isShowingEditedItemsOnly() const noexcept { return editedItemsOnly; }
 
@@ -108,6 +112,7 @@ public:
     Q7R::InputTextWindow* getRenameWindow() const noexcept { return renameWindow.get(); }
     Q7R::AlertWindow* getDeleteConfirmation() const noexcept { return deleteConfirmation.get(); }
     PopupMenuEx* getOpenMenu() const noexcept { return menu.get(); }
+    Q7R::AlertWindow* getFailureReport() const noexcept { return failureReport.get(); }
 
     /** Where items dragged out of the plug-in are exported; empty: no drag out. */
     void setExportFolder (const juce::File& folder) { exportFolder = folder; }
@@ -151,21 +156,25 @@ private:
     friend class Containter;
 
     void themeChanged() override { repaint(); }
-    void sortItems (juce::Array<ContentItem*>& list) const;
+    void sortItems (ItemList& list) const;
+    /** The listed item that is this one: the same object, or the item of the same source and exact name that a
+        rescan put in its place; null when it is no longer listed. */
+    ContentItem* findListed (const ContentItem* item) const;
     void selectionUpdated (bool notify);
     void layoutRows();
+    void showFailure (const juce::String& title, const juce::String& text);
     juce::Rectangle<int> getListArea() const { return getLocalBounds(); }
 
     ItemInfo* itemInfo = nullptr;
     juce::Viewport viewport;
     Containter container{*this};
 
-    juce::Array<ContentItem*> items;
-    juce::Array<ContentItem*> editedItems;
-    juce::Array<ContentItem*> selection;
-    ContentItem* currentItem = nullptr;
-    ContentItem* cursorItem = nullptr;
-    ContentItem* anchorItem = nullptr;
+    ItemList items;
+    ItemList editedItems;
+    ItemList selection;
+    ContentItem::Ptr currentItem;
+    ContentItem::Ptr cursorItem;
+    ContentItem::Ptr anchorItem;
     int pendingIndex = -1;
     int rowsPerColumn = 1;
     int columnWidth = minimumColumnWidth;
@@ -175,9 +184,10 @@ private:
 
     std::unique_ptr<Q7R::AlertWindow> deleteConfirmation;
     std::unique_ptr<Q7R::InputTextWindow> renameWindow;
-    ContentItem* itemUnderRename = nullptr;
+    std::unique_ptr<Q7R::AlertWindow> failureReport;
+    ContentItem::Ptr itemUnderRename;
     std::unique_ptr<PopupMenuEx> menu;
-    ContentItem* menuItem = nullptr;
+    ContentItem::Ptr menuItem;
 
     juce::SharedResourcePointer<GlobalGuiTheme> theme;
     juce::SharedResourcePointer<BrowserIcons::Cache> icons;

@@ -1,6 +1,7 @@
 #include "editor/BasePluginEditor.h"
 
 #include "browser/ContentBrowser.h"
+#include "dialogs/LicencesWindow.h"
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"
 #include "plugin/BasePlugin.h"
@@ -36,7 +37,8 @@ void endOpenGesturesIn (juce::Component& component)
         endOpenGesturesIn (*child);
 }
 
-/** The About window: logo, product, version, build date and credits; "OK" closes it. */
+/** The About window: logo, product, version, build date, licence and credits; "Licences" opens the licence and
+    third-party notices in a window above it, "OK" closes it. */
 class AboutWindow : public juce::Component
 {
 public:
@@ -51,9 +53,16 @@ public:
                 front->close (*this);
         };
         addAndMakeVisible (okButton);
+        licencesButton.setWantsKeyboardFocus (false);
+        licencesButton.onClick = [this] { showLicences(); };
+        addAndMakeVisible (licencesButton);
     }
 
-    void resized() override { okButton.setBounds (getWidth() - 90, getHeight() - 40, 76, 26); }
+    void resized() override
+    {
+        okButton.setBounds (getWidth() - 90, getHeight() - 40, 76, 26);
+        licencesButton.setBounds (okButton.getX() - 106, okButton.getY(), 96, 26);
+    }
 
     void paint (juce::Graphics& g) override
     {
@@ -82,20 +91,41 @@ public:
                     juce::Justification::centredLeft);
         area.removeFromTop (16);
         g.drawFittedText (juce::String::fromUTF8 ("\xc2\xa9 ") + designation.getCopyrightYear() + " "
-                              + designation.getManufacturerName()
+                              + designation.getManufacturerName() + "\nLicensed under the "
+                              + designation.getLicenceName()
                               + "\nSixteen taps on a tempo grid, each with its own delay, feedback, panning, "
                                 "spread and filter.\nSkins, presets and the MIDI controller map are yours to shape.",
                           area.withTrimmedRight (100),
                           juce::Justification::topLeft,
-                          4);
+                          5);
         g.setColour (juce::Colours::black);
         g.drawRect (getLocalBounds(), 1);
     }
 
 private:
+    // The notices window is drawn at the About window's scale, and no taller than the editor leaves room for.
+    void showLicences()
+    {
+        auto* front = FrontWindow::find (this);
+
+        if (front == nullptr)
+            return;
+
+        if (licences == nullptr)
+            licences = std::make_unique<LicencesWindow> (editor.getPlugin().getLicenceNotices());
+
+        const auto scale = FrontWindow::getScale (*this);
+        const auto room = juce::roundToInt ((float)front->getOwner().getHeight() / scale.y) - 40;
+        licences->setTransform (getTransform());
+        licences->setSize (LicencesWindow::defaultWidth, juce::jlimit (200, LicencesWindow::defaultHeight, room));
+        front->show (this, *licences, FrontWindow::alertLayer);
+    }
+
     BasePluginEditor& editor;
     std::unique_ptr<juce::Drawable> logo;
     juce::TextButton okButton{"OK"};
+    juce::TextButton licencesButton{"Licences"};
+    std::unique_ptr<LicencesWindow> licences;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutWindow)
 };
@@ -689,8 +719,22 @@ void BasePluginEditor::alertClosed (Q7R::AlertWindow* window, int result)
     {
         closed = std::move (saveDefaultConfirm);
 
-        if (result == Id::okId)
-            plugin.saveDefaultState();
+        if (result == Id::okId && !plugin.saveDefaultState())
+            showFailure ("Save default state",
+                         "The default state could not be written to\n"
+                             + plugin.getDefaultStateFile().getFullPathName());
+    }
+    else if (window == midiMapOverwriteConfirm.get())
+    {
+        closed = std::move (midiMapOverwriteConfirm);
+
+        if (result == Id::okId && !plugin.getMidiControlMap().saveToFile (pendingMidiMapFile))
+            showFailure ("Save Map",
+                         "The MIDI CC map could not be written to\n" + pendingMidiMapFile.getFullPathName());
+    }
+    else if (window == failureAlert.get())
+    {
+        closed = std::move (failureAlert);
     }
     else if (window == skinErrorAlert.get())
     {
@@ -905,27 +949,53 @@ void BasePluginEditor::chooseMidiMapFile (bool save)
     fileChooser = std::make_unique<juce::FileChooser> (juce::String (save ? "Save" : "Load") + " MIDI CC map",
                                                        juce::File(),
                                                        "*" + extension);
+    // The chooser's own overwrite warning would ask about the name as typed, before the extension is added:
+    // the editor asks about the file it will really write.
     const int chooserFlags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                 | juce::FileBrowserComponent::warnAboutOverwriting
-                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+                                  : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     juce::Component::SafePointer<BasePluginEditor> self (this);
 
-    fileChooser->launchAsync (chooserFlags, [self, save, extension] (const juce::FileChooser& chooser) {
-        if (self == nullptr)
-            return;
+    fileChooser->launchAsync (chooserFlags,
+                              [self, save] (const juce::FileChooser& chooser)
+                              {
+                                  if (self != nullptr && chooser.getResult() != juce::File())
+                                      self->midiMapFileChosen (chooser.getResult(), save);
+                              });
+}
 
-        const auto file = chooser.getResult();
+void BasePluginEditor::midiMapFileChosen (const juce::File& file, bool save)
+{
+    if (save)
+    {
+        saveMidiMap (file.withFileExtension (MidiControlMap::fileExtensionFor (plugin.getShortProductCode())));
+        return;
+    }
 
-        if (file == juce::File())
-            return;
+    if (!plugin.getMidiControlMap().loadFromFile (file))
+        showFailure ("Load Map", "No MIDI CC map could be read from\n" + file.getFullPathName());
+}
 
-        auto& map = self->plugin.getMidiControlMap();
+void BasePluginEditor::saveMidiMap (const juce::File& file)
+{
+    if (file.exists())
+    {
+        pendingMidiMapFile = file;
+        midiMapOverwriteConfirm.reset();
+        midiMapOverwriteConfirm = Q7R::AlertWindow::showConfirmation (
+            this,
+            "Overwrite confirmation",
+            "'" + file.getFileName() + "'  already exists.\nDo you want to overwrite it?");
+        return;
+    }
 
-        if (save)
-            map.saveToFile (file.withFileExtension (extension));
-        else
-            map.loadFromFile (file);
-    });
+    if (!plugin.getMidiControlMap().saveToFile (file))
+        showFailure ("Save Map", "The MIDI CC map could not be written to\n" + file.getFullPathName());
+}
+
+void BasePluginEditor::showFailure (const juce::String& title, const juce::String& text)
+{
+    failureAlert.reset();
+    failureAlert = Q7R::AlertWindow::showMessage (this, title, text);
 }
 
 //==============================================================================

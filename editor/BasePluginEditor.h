@@ -217,6 +217,13 @@ public:
     /** Resets a parameter to its value in the loaded preset (nothing for a locked parameter). */
     void resetParameterToPreset (Parameter& parameter);
 
+    /** What the MIDI map file chooser's answer does: loads the file, or saves the map there with the map
+        extension, asking first when that file exists. Failures are shown in an alert. */
+    void midiMapFileChosen (const juce::File& file, bool save);
+    /** The open "Overwrite confirmation" of a map save, or the alert of a failed action; null when none. */
+    Q7R::AlertWindow* getMidiMapOverwriteConfirmation() const noexcept { return midiMapOverwriteConfirm.get(); }
+    Q7R::AlertWindow* getFailureAlert() const noexcept { return failureAlert.get(); }
+
     /** Opens the info panel for a control's parameter (as a right click does). */
     void openParameterInfo (juce::Component& anchor, Parameter& parameter);
 
@@ -311,6 +318,8 @@ private:
     void closeParameterInfo();
     void closeTooltip();
     void chooseMidiMapFile (bool save);
+    void saveMidiMap (const juce::File& file);
+    void showFailure (const juce::String& title, const juce::String& text);
     void itemChosen (PopupMenuEx& menu, int id, const juce::String& text) override;
     void menuDismissed (PopupMenuEx& menu) override;
     void forgetSkinComponents();
@@ -318,6 +327,8 @@ private:
 
     juce::StringArray themes, sizes;
     std::unique_ptr<Q7R::AlertWindow> restoreDefaultConfirm, saveDefaultConfirm;
+    std::unique_ptr<Q7R::AlertWindow> midiMapOverwriteConfirm, failureAlert;
+    juce::File pendingMidiMapFile;
     juce::TooltipWindow tooltipWindow{this, 850};
     juce::PluginHostType hostType;
     float systemScale = 1.0f, previousSystemScale = 1.0f;

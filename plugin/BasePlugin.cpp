@@ -408,7 +408,6 @@ void BasePlugin::presetLoadFinished (int presetParameterSet)
     }
 }
 
-
 //==============================================================================
 std::unique_ptr<BasePluginEditor> BasePlugin::createEditorComponent() { return nullptr; }
 
@@ -453,5 +452,7 @@ void BasePlugin::loadEditorState (const juce::XmlElement& editorState)
     if (editor != nullptr)
         editor->restoreEditorState (editorState);
     else
-        pendingEditorState = std::make_unique<juce::XmlElement> (editorState);
+        // Kept until an editor exists and written with every state meanwhile: only elements and attributes, which
+        // is all the editor reads, so no text an outside document carried reaches the state writer.
+        pendingEditorState = juce::ValueTree::fromXml (editorState).createXml();
 }

@@ -1,5 +1,6 @@
 #include "plugin/Brixolan.h"
 
+#include "BinaryData.h"
 #include "editor/BrixolanEditor.h"
 #include "engine/BrixolanCore.h"
 #include "parameters/BrixolanParameterManager.h"
@@ -76,6 +77,13 @@ void Brixolan::loadState (const juce::XmlElement* state)
 
     const auto* padlock = state->getChildByName (padlockTagName);
     manager->getPadlock().setLocked (padlock != nullptr && padlock->getBoolAttribute ("locked"));
+}
+
+// The list of third-party parts first, then the licence with the project's notice and the GPL text.
+juce::String Brixolan::getLicenceNotices() const
+{
+    return juce::String::fromUTF8 (BinaryData::THIRDPARTY_md, BinaryData::THIRDPARTY_mdSize) + "\n\n"
+           + juce::String::fromUTF8 (BinaryData::LICENSE, BinaryData::LICENSESize);
 }
 
 void Brixolan::parameterChanged (Parameter& parameter)

@@ -71,6 +71,8 @@ public:
     juce::String getBranchName() const override { return "master"; }
     juce::String getShortProductCode() const override { return "BX"; }
     juce::String getPresetFileExtension() const override { return ".bxprs"; }
+    juce::String getLicenceName() const override { return "GNU General Public License, version 3 or later"; }
+    juce::String getLicenceNotices() const override;
 
     static constexpr int delayTimeIndex = BrixolanParameterIndex::delayTime;
     static constexpr int delayTimeSyncIndex = BrixolanParameterIndex::delayTimeSync;

@@ -13,6 +13,27 @@ namespace
 {
 constexpr int notPresetableParameterSet = 13;
 
+/** The layout of juce::AudioProcessor::copyXmlToBinary (marker, text length, text, terminating zero), written
+    with line ends: JUCE's one-line writer follows a null line-end pointer when an element that comes after a
+    text node has children, which a restored document can hold. */
+void writeChunk (const juce::XmlElement& state, juce::MemoryBlock& destination)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    destination.reset();
+
+    {
+        juce::MemoryOutputStream out (destination, false);
+        out.writeInt ((int)magicXmlNumber);
+        out.writeInt (0);
+        state.writeTo (out, juce::XmlElement::TextFormat());
+        out.writeByte (0);
+    }
+
+    const auto textLength = (juce::uint32) (destination.getSize() - 9);
+    auto* header = static_cast<juce::uint32*> (destination.getData());
+    header[1] = juce::ByteOrder::swapIfBigEndian (textLength);
+}
+
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file)
 {
     if (!file.existsAsFile())
@@ -179,7 +200,7 @@ void BasePlugin::getStateInformation (juce::MemoryBlock& destination)
     }
     else
     {
-        juce::AudioProcessor::copyXmlToBinary (*createState (false), destination);
+        writeChunk (*createState (false), destination);
     }
 
     stateRequests.fetch_add (1);

@@ -18,4 +18,8 @@ public:
     virtual juce::String getBranchName() const = 0;
     virtual juce::String getShortProductCode() const = 0;
     virtual juce::String getPresetFileExtension() const = 0;
+    /** The name of the licence the product is distributed under, and the full text of its licence and of the
+        notices of the third-party parts it contains. */
+    virtual juce::String getLicenceName() const = 0;
+    virtual juce::String getLicenceNotices() const = 0;
 };

@@ -2,15 +2,27 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 class ContentSource;
 
 /** One listed item (preset) of a content source.
 
     Edits go through the source, which checks what its storage allows; the item changes its own fields only when
     the source reports success.
+
+    Items are counted: a source drops its items when it rescans or deletes one, while the browser's list and item
+    info may still hold them until they get the new listing. What they hold stays readable meanwhile; across
+    listings an item is identified by its source and its exact name (ContentItemRef).
 */
-struct ContentItem
+struct ContentItem : public juce::ReferenceCountedObject
 {
+    using Ptr = juce::ReferenceCountedObjectPtr<ContentItem>;
+
+    ContentItem() = default;
+    ContentItem (const ContentItem&) = default;
+    ContentItem& operator= (const ContentItem&) = default;
+
     ContentSource* source = nullptr;
     juce::String name;
     /** For read-only sources: the item's own tags followed by the user's tags. */
@@ -25,7 +37,8 @@ struct ContentItem
     static int compare (const ContentItem& a, const ContentItem& b);
     bool operator<(const ContentItem& other) const { return compare (*this, other) < 0; }
 
-    /** Same source and names equal ignoring case. */
+    /** Same source and the same name. Names are exact here, as on the file system that stores them: "Bass" and
+        "bass" can be two presets. */
     bool isSameItem (const ContentItem& other) const;
 
     bool setTags (const juce::StringArray& newTags);
@@ -46,4 +59,34 @@ struct ContentItem
 private:
     /** After a successful edit of a copy, takes the listed item's fields. */
     void takeFieldsFromListing();
+};
+
+/** What identifies an item across listings: its source and its exact name. */
+struct ContentItemRef
+{
+    ContentSource* source = nullptr;
+    juce::String name;
+
+    ContentItemRef() = default;
+    ContentItemRef (ContentSource* s, const juce::String& n)
+        : source (s)
+        , name (n)
+    {
+    }
+    explicit ContentItemRef (const ContentItem* item)
+    {
+        if (item != nullptr)
+            *this = {item->source, item->name};
+    }
+
+    bool isEmpty() const noexcept { return source == nullptr; }
+    /** The source's item of this name now; null when it has none. */
+    ContentItem* resolve() const;
+
+    bool operator== (const ContentItemRef& other) const { return source == other.source && name == other.name; }
+    bool operator!= (const ContentItemRef& other) const { return !operator== (other); }
+    bool operator<(const ContentItemRef& other) const
+    {
+        return source != other.source ? std::less<ContentSource*>() (source, other.source) : name < other.name;
+    }
 };

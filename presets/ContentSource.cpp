@@ -7,36 +7,17 @@
 
 namespace
 {
-const juce::String& keyOf (const juce::String& name) { return name; }
-const juce::String& keyOf (const std::pair<const juce::String, juce::StringArray>& entry) { return entry.first; }
-
 using UserDataFiles::readXmlFile;
-using UserDataFiles::writeXmlFile;
 
-bool hasItemNamed (const juce::StringArray& names, const juce::String& name) { return names.contains (name, true); }
-
-// The stores keep names as they were written (and write them in plain character order), but look them up the way
-// items are identified: ignoring letter case.
-template <typename Container>
-auto findIgnoringCase (Container& names, const juce::String& name)
+/** The stored name as the listing spells it: the item of exactly that name, else one whose name differs only in
+    letter case (a store written where file names ignore case); empty when no item has it. */
+juce::String listedSpelling (const juce::StringArray& itemNames, const juce::String& stored)
 {
-    return std::find_if (names.begin(),
-                         names.end(),
-                         [&name] (const auto& entry) { return keyOf (entry).equalsIgnoreCase (name); });
-}
+    if (itemNames.contains (stored))
+        return stored;
 
-template <typename Container>
-bool eraseIgnoringCase (Container& names, const juce::String& name)
-{
-    bool erased = false;
-
-    for (auto it = findIgnoringCase (names, name); it != names.end(); it = findIgnoringCase (names, name))
-    {
-        names.erase (it);
-        erased = true;
-    }
-
-    return erased;
+    const auto index = itemNames.indexOf (stored, true);
+    return index >= 0 ? itemNames[index] : juce::String();
 }
 } // namespace
 
@@ -61,38 +42,65 @@ std::unique_ptr<juce::XmlElement> ContentSource::UserTagging::createElement (con
 
 void ContentSource::UserTagging::load()
 {
+    Map stored;
     userTags.clear();
 
     if (auto xml = readXmlFile (file))
-        parse (*xml, userTags);
+        parse (*xml, stored);
 
+    // Only what applies to the listed items is used here; the file keeps the rest (see save).
     const auto names = source.getItemNames();
 
-    for (auto it = userTags.begin(); it != userTags.end();)
-        it = hasItemNamed (names, it->first) ? std::next (it) : userTags.erase (it);
+    for (auto& [storedName, tags] : stored)
+        if (const auto listed = listedSpelling (names, storedName); listed.isNotEmpty())
+            userTags[listed] = tags;
 }
 
-bool ContentSource::UserTagging::save() const
+bool ContentSource::UserTagging::save()
 {
     if (file == juce::File() || !source.isTaggable())
         return false;
 
-    return writeXmlFile (file, *createElement (userTags));
+    // Another instance may have written the file since it was read: only this instance's changes go in.
+    const auto written = UserDataFiles::updateXmlFile (file,
+                                                       [this] (const juce::XmlElement* current)
+                                                       {
+                                                           Map stored;
+
+                                                           if (current != nullptr)
+                                                               parse (*current, stored);
+
+                                                           for (auto& [itemName, tags] : pendingChanges)
+                                                           {
+                                                               if (tags.isEmpty())
+                                                                   stored.erase (itemName);
+                                                               else
+                                                                   stored[itemName] = tags;
+                                                           }
+
+                                                           return createElement (stored);
+                                                       });
+
+    if (written)
+        pendingChanges.clear();
+
+    return written;
 }
 
 juce::StringArray ContentSource::UserTagging::getTags (const juce::String& itemName) const
 {
-    const auto it = findIgnoringCase (userTags, itemName);
+    const auto it = userTags.find (itemName);
     return it != userTags.end() ? it->second : juce::StringArray();
 }
 
 void ContentSource::UserTagging::setTags (const juce::String& itemName, const juce::StringArray& tags)
 {
-    eraseIgnoringCase (userTags, itemName);
+    userTags.erase (itemName);
 
     if (!tags.isEmpty())
         userTags[itemName] = tags;
 
+    pendingChanges[itemName] = tags;
     triggerAsyncUpdate();
 }
 
@@ -110,32 +118,44 @@ ContentSource::UserAttributes::~UserAttributes() { cancelPendingUpdate(); }
 
 bool ContentSource::UserAttributes::contains (const juce::String& itemName) const
 {
-    return findIgnoringCase (marked, itemName) != marked.end();
+    return marked.count (itemName) > 0;
 }
 
 void ContentSource::UserAttributes::set (const juce::String& itemName, bool shouldBeMarked)
 {
-    eraseIgnoringCase (marked, itemName);
-
     if (shouldBeMarked)
         marked.insert (itemName);
+    else
+        marked.erase (itemName);
 
+    noteChange (itemName, shouldBeMarked);
     triggerAsyncUpdate();
 }
 
 void ContentSource::UserAttributes::rename (const juce::String& oldName, const juce::String& newName)
 {
-    if (!eraseIgnoringCase (marked, oldName))
+    if (marked.erase (oldName) == 0)
         return;
 
     marked.insert (newName);
+    noteChange (oldName, false);
+    noteChange (newName, true);
     triggerAsyncUpdate();
 }
 
 void ContentSource::UserAttributes::remove (const juce::String& itemName)
 {
-    if (eraseIgnoringCase (marked, itemName))
-        triggerAsyncUpdate();
+    if (marked.erase (itemName) == 0)
+        return;
+
+    noteChange (itemName, false);
+    triggerAsyncUpdate();
+}
+
+void ContentSource::UserAttributes::noteChange (const juce::String& itemName, bool isMarked)
+{
+    if (file != juce::File())
+        pendingChanges[itemName] = isMarked;
 }
 
 bool ContentSource::UserAttributes::parse (const juce::XmlElement& element, std::set<juce::String>& result)
@@ -149,14 +169,19 @@ void ContentSource::UserAttributes::loadFrom (const juce::XmlElement* element,
     if (!source.hasAttributes())
         return;
 
+    std::set<juce::String> stored;
     marked.clear();
 
     if (element != nullptr)
-        parse (*element, marked);
+        parse (*element, stored);
 
-    if (!currentItemNames.isEmpty())
-        for (auto it = marked.begin(); it != marked.end();)
-            it = hasItemNamed (currentItemNames, *it) ? std::next (it) : marked.erase (it);
+    for (auto& storedName : stored)
+    {
+        if (currentItemNames.isEmpty())
+            marked.insert (storedName);
+        else if (const auto listed = listedSpelling (currentItemNames, storedName); listed.isNotEmpty())
+            marked.insert (listed);
+    }
 }
 
 void ContentSource::UserAttributes::loadFromFile (const juce::StringArray& currentItemNames)
@@ -165,12 +190,36 @@ void ContentSource::UserAttributes::loadFromFile (const juce::StringArray& curre
     loadFrom (xml.get(), currentItemNames);
 }
 
-bool ContentSource::UserAttributes::saveToFile() const
+bool ContentSource::UserAttributes::saveToFile()
 {
     if (file == juce::File())
         return false;
 
-    return writeXmlFile (file, *createElement());
+    // Another instance may have written the file since it was read: only this instance's changes go in, and the
+    // marks of items this instance does not list stay.
+    const auto written = UserDataFiles::updateXmlFile (file,
+                                                       [this] (const juce::XmlElement* current)
+                                                       {
+                                                           std::set<juce::String> stored;
+
+                                                           if (current != nullptr)
+                                                               parse (*current, stored);
+
+                                                           for (auto& [itemName, isMarked] : pendingChanges)
+                                                           {
+                                                               if (isMarked)
+                                                                   stored.insert (itemName);
+                                                               else
+                                                                   stored.erase (itemName);
+                                                           }
+
+                                                           return UserDataFiles::createAttributesElement (name, stored);
+                                                       });
+
+    if (written)
+        pendingChanges.clear();
+
+    return written;
 }
 
 std::unique_ptr<juce::XmlElement> ContentSource::UserAttributes::createElement() const
@@ -246,6 +295,7 @@ bool ContentSource::importFile (const juce::File&, const juce::String&) { return
 juce::File ContentSource::exportItem (const juce::String&, const juce::File&) { return {}; }
 juce::String ContentSource::readItemText (const juce::String&) { return {}; }
 juce::String ContentSource::getCurrentText() { return {}; }
+juce::String ContentSource::getStorageDescription() const { return {}; }
 
 //==============================================================================
 void ContentSource::markChanged()
@@ -333,8 +383,23 @@ juce::Array<ContentItem*> ContentSource::getItems() const
     return result;
 }
 
+ContentItem* ContentSource::findExactItem (const juce::String& itemName) const
+{
+    if (itemName.isEmpty())
+        return nullptr;
+
+    for (auto* item : items)
+        if (item->name == itemName)
+            return item;
+
+    return nullptr;
+}
+
 ContentItem* ContentSource::findItem (const juce::String& itemName) const
 {
+    if (auto* exact = findExactItem (itemName))
+        return exact;
+
     if (itemName.isEmpty())
         return nullptr;
 
@@ -451,16 +516,17 @@ bool ContentSource::setItemTags (const juce::String& itemName, const juce::Strin
     if (item == nullptr || !TagList::canStore (tags))
         return false;
 
-    // Only the tags the package does not already have are the user's.
-    const auto ownTags = getOwnTags();
+    // The item's own tags come with the package; every other tag is the user's, a tag that other items of the
+    // package carry included.
+    for (auto& tag : userTagging.getTags (item->name))
+        item->tags.removeString (tag);
+
+    const auto ownTags = item->tags;
     juce::StringArray mine;
 
     for (auto& tag : tags)
         if (!ownTags.contains (tag) && !mine.contains (tag))
             mine.add (tag);
-
-    for (auto& tag : userTagging.getTags (item->name))
-        item->tags.removeString (tag);
 
     userTagging.setTags (item->name, mine);
 
@@ -604,7 +670,7 @@ juce::String ContentSource::makeUniqueName (const juce::String& itemName) const
     const auto names = getItemNames();
     auto candidate = itemName;
 
-    for (int n = 1; names.contains (candidate); ++n)
+    for (int n = 1; names.contains (candidate, true); ++n)
         candidate = itemName + " (" + juce::String (n) + ")";
 
     return candidate;
@@ -633,10 +699,9 @@ int ContentItem::compare (const ContentItem& a, const ContentItem& b)
     return aFirst == bFirst ? 0 : (aFirst ? -1 : 1);
 }
 
-bool ContentItem::isSameItem (const ContentItem& other) const
-{
-    return source == other.source && name.equalsIgnoreCase (other.name);
-}
+bool ContentItem::isSameItem (const ContentItem& other) const { return source == other.source && name == other.name; }
+
+ContentItem* ContentItemRef::resolve() const { return source != nullptr ? source->findExactItem (name) : nullptr; }
 
 void ContentItem::takeFieldsFromListing()
 {

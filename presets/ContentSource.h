@@ -33,10 +33,11 @@ public:
         UserTagging (ContentSource& source, const juce::File& file);
         ~UserTagging() override;
 
-        /** Clears the store, reads the file when it exists and drops the names no current item has. */
+        /** Clears the store and reads the file when it exists, keeping the names of the current items. */
         void load();
-        /** Writes the whole store, names sorted; nothing when there is no file. */
-        bool save() const;
+        /** Applies the changes made since the last save to the file as it is now (another instance may have
+            written it meanwhile), names sorted; nothing when there is no file. */
+        bool save();
 
         juce::StringArray getTags (const juce::String& itemName) const;
         /** Stores the tags for the name (an empty list removes it) and saves asynchronously. */
@@ -54,6 +55,8 @@ public:
         ContentSource& source;
         juce::File file;
         Map userTags;
+        /** Item name -> the tags set since the last save (empty: removed). */
+        Map pendingChanges;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserTagging)
     };
@@ -79,7 +82,8 @@ public:
         void loadFrom (const juce::XmlElement* element, const juce::StringArray& currentItemNames);
         /** Reloads from the file (an absent or unreadable file gives no marks). */
         void loadFromFile (const juce::StringArray& currentItemNames);
-        bool saveToFile() const;
+        /** Applies the marks set and cleared since the last save to the file as it is now. */
+        bool saveToFile();
 
         /** "UserAttributes" with the store's name and one "item" per marked name, in ascending order. */
         std::unique_ptr<juce::XmlElement> createElement() const;
@@ -96,10 +100,14 @@ public:
         void handleAsyncUpdate() override;
 
     private:
+        void noteChange (const juce::String& itemName, bool isMarked);
+
         ContentSource& source;
         juce::String name;
         juce::File file;
         std::set<juce::String> marked;
+        /** Item name -> marked or not, set since the last save; only for a store with a file. */
+        std::map<juce::String, bool> pendingChanges;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserAttributes)
     };
@@ -132,6 +140,8 @@ public:
     virtual juce::File exportItem (const juce::String& itemName, const juce::File& folder);
     virtual juce::String readItemText (const juce::String& itemName);
     virtual juce::String getCurrentText();
+    /** Where the items are kept, as the user can find it (a folder's path); empty when there is nothing to say. */
+    virtual juce::String getStorageDescription() const;
 
     //==============================================================================
     /** Scans (when forced or not yet scanned), rebuilds the tag unions, applies the user's tags and marks, and
@@ -139,8 +149,11 @@ public:
     void refresh (bool force);
 
     juce::Array<ContentItem*> getItems() const;
-    /** The item whose name equals this one ignoring case; null for an empty name. */
+    /** The item of exactly this name, else the first whose name equals it ignoring case (a name typed or stored
+        elsewhere); null for an empty name. */
     ContentItem* findItem (const juce::String& itemName) const;
+    /** The item of exactly this name; null when there is none. */
+    ContentItem* findExactItem (const juce::String& itemName) const;
     /** The items' own tags followed by the user's tags. */
     juce::StringArray getAllTags() const;
 
@@ -172,7 +185,8 @@ public:
                                          bool favouritesOnly,
                                          bool pinnedOnly) const;
 
-    /** The name itself when no item has it, else the first free "name (n)", n = 1, 2, ... */
+    /** The name itself when no item has it (ignoring letter case, as for any name the user brings), else the first
+        free "name (n)", n = 1, 2, ... */
     juce::String makeUniqueName (const juce::String& itemName) const;
 
     /** Whether a name can be used as a file name in the source's folder: not empty, no path separators, no
@@ -206,7 +220,7 @@ protected:
     juce::StringArray getItemNames() const;
     void applyPinnedMarks();
 
-    juce::OwnedArray<ContentItem> items;
+    juce::ReferenceCountedArray<ContentItem> items;
 
 private:
     struct ChangeNotifier : public juce::AsyncUpdater

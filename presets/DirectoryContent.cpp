@@ -12,6 +12,7 @@ DirectoryContent::DirectoryContent (BasePlugin& plugin,
 }
 
 bool DirectoryContent::canSaveItems() const { return true; }
+juce::String DirectoryContent::getStorageDescription() const { return folder.getFullPathName(); }
 juce::String DirectoryContent::getItemExtension() const { return extension; }
 bool DirectoryContent::canEditItems() const { return !isReadOnly(); }
 

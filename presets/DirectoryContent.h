@@ -31,6 +31,7 @@ public:
     bool importFile (const juce::File& file, const juce::String& itemName) override;
     juce::File exportItem (const juce::String& itemName, const juce::File& folder) override;
     juce::String readItemText (const juce::String& itemName) override;
+    juce::String getStorageDescription() const override;
 
     const juce::File& getFolder() const noexcept { return folder; }
     /** folder/name + extension; an empty file for a name that cannot be a file name. */

@@ -94,6 +94,74 @@ bool FilterDesign::saveTo (const juce::File& file) const
     return UserDataFiles::writeXmlFile (file, *toXml());
 }
 
+const FilterDesign::Group* FilterDesign::findGroup (const juce::String& groupName) const
+{
+    for (auto& group : groups)
+        if (group.name == groupName)
+            return &group;
+
+    return nullptr;
+}
+
+FilterDesign FilterDesign::merge (const FilterDesign& base, const FilterDesign& mine, const FilterDesign& theirs)
+{
+    const auto same = [] (const Group& a, const Group& b) { return a.tags == b.tags && a.all == b.all; };
+    FilterDesign result;
+    result.name = mine.name;
+
+    for (auto& group : mine.groups)
+    {
+        const auto* before = base.findGroup (group.name);
+        const auto* other = theirs.findGroup (group.name);
+
+        // Unchanged here: the file's version, which another instance may have changed. Removed there and not
+        // changed here: it stays removed. Added on both sides under one name: one group with the tags of both.
+        if (before != nullptr && same (*before, group))
+        {
+            if (other != nullptr)
+                result.groups.push_back (*other);
+        }
+        else if (before == nullptr && other != nullptr)
+        {
+            auto joined = group;
+
+            for (auto& tag : other->tags)
+                joined.tags.addIfNotAlreadyThere (tag);
+
+            result.groups.push_back (joined);
+        }
+        else
+        {
+            result.groups.push_back (group);
+        }
+    }
+
+    for (auto& group : theirs.groups)
+        if (base.findGroup (group.name) == nullptr && mine.findGroup (group.name) == nullptr)
+            result.groups.push_back (group);
+
+    return result;
+}
+
+std::optional<FilterDesign> FilterDesign::saveChangesTo (const juce::File& file, const FilterDesign& base) const
+{
+    for (auto& group : groups)
+        if (!TagList::canStore (group.tags))
+            return std::nullopt;
+
+    FilterDesign merged;
+    const auto written = UserDataFiles::updateXmlFile (file,
+                                                       [&] (const juce::XmlElement* current)
+                                                       {
+                                                           const auto theirs =
+                                                               current != nullptr ? fromXml (*current) : FilterDesign();
+                                                           merged = merge (base, *this, theirs);
+                                                           return merged.toXml();
+                                                       });
+
+    return written ? std::optional<FilterDesign> (merged) : std::nullopt;
+}
+
 juce::ValueTree FilterDesign::toValueTree() const
 {
     juce::ValueTree tree ("Filter");

@@ -74,4 +74,25 @@ bool writeXmlFile (const juce::File& file, const juce::XmlElement& element)
     format.newLineChars = "\r\n";
     return AtomicFile::writeXml (file, element, format);
 }
+
+bool updateXmlFile (const juce::File& file,
+                    const std::function<std::unique_ptr<juce::XmlElement> (const juce::XmlElement* current)>& update)
+{
+    if (file == juce::File())
+        return false;
+
+    // One lock for all the user's data files: they are small and written seldom. Should the lock not come within
+    // a second (a process hanging with it), the update goes ahead: a lost merge is better than a lost edit.
+    juce::InterProcessLock lock ("Brixolan-UserData");
+    const auto locked = lock.enter (1000);
+
+    const auto current = readXmlFile (file);
+    const auto updated = update (current.get());
+    const auto written = updated == nullptr || writeXmlFile (file, *updated);
+
+    if (locked)
+        lock.exit();
+
+    return written;
+}
 } // namespace UserDataFiles

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -30,4 +31,11 @@ std::unique_ptr<juce::XmlElement> createAttributesElement (const juce::String& s
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);
 /** Writes the document atomically; false when any step fails (the old file is then left as it was). */
 bool writeXmlFile (const juce::File& file, const juce::XmlElement& element);
+
+/** Reads the file's document (null when absent or unreadable), lets update build the new document from it and
+    writes that, under a lock every process of the plug-in shares: several instances keep one file, and each
+    applies its own change to what the others wrote instead of writing back the copy it read earlier. An update
+    that returns null leaves the file alone. False when the document could not be written. */
+bool updateXmlFile (const juce::File& file,
+                    const std::function<std::unique_ptr<juce::XmlElement> (const juce::XmlElement* current)>& update);
 } // namespace UserDataFiles

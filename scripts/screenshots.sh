@@ -2,7 +2,7 @@
 # Takes screenshots of every gallery scene (alerts, name windows, menus, panels, widgets) in the Light and
 # the Dark theme, running the gallery under a virtual X server; then opens the Standalone app and drives it
 # as a person would (settings menu, theme and size, right click on a knob and MIDI learn, the "LEARN" button,
-# tap edit mode, the
+# tap edit mode, About and its licences, the
 # preset browser: search, filter, save, rename, delete).
 #   scripts/screenshots.sh OUTDIR [SCALE]
 # Writes OUTDIR/<theme>-<scene>.png and OUTDIR/app-<step>.png. Installs what is missing and builds the
@@ -203,10 +203,19 @@ at 75 289; click 1
 shot dark-1180-edit-filter
 at 75 149; click 1
 
-# The About window, from the last entry of the settings menu; its "OK" closes it.
-at "${gear[@]}"; click 1; at 1080 167; click 1
-shot dark-1180-about
-at 1013 455; click 1
+# The About window, from the last entry of the settings menu; "Licences" opens the notices above it, their
+# close button and the About window's "OK" close them.
+about_and_licences() {
+    at "${gear[@]}"; click 1; at 1080 167; click 1
+    shot "$1-about"
+    at 917 455; click 1
+    shot "$1-licences"
+    xdotool click 5 click 5 click 5 click 5 click 5
+    shot "$1-licences-scrolled"
+    at 1023 59; click 1
+    at 1013 455; click 1
+}
+about_and_licences dark-1180
 
 choose "${size_item[@]}"; at $(size_choice 2); click 1
 sleep 2
@@ -218,6 +227,7 @@ choose "${theme_item[@]}"; at $(theme_choice 0); click 1
 sleep 4
 locate_editor
 shot light-1770
+about_and_licences light-1770
 at 461 538; click 3
 shot light-1770-parameter-info
 at 300 40; click 1   # an outside click (on the header) closes the panel

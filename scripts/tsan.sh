@@ -14,7 +14,7 @@ bash "$ROOT_DIR/scripts/install-deps.sh"
 
 # The plain build makes and signs the skins.
 cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
-cmake --build "$BUILD_DIR" --target brixolan_skins -j"$(jobs)"
+cmake --build "$BUILD_DIR" --target brixolan_skins brixolan_factory_presets -j"$(jobs)"
 
 flags="-fsanitize=thread -g -O1 -fno-omit-frame-pointer"
 cmake -S "$ROOT_DIR" -B "$TSAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -22,7 +22,7 @@ cmake -S "$ROOT_DIR" -B "$TSAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" \
     -DBRIXOLAN_BUILD_BENCH=OFF -DBRIXOLAN_THREAD_TESTS=ON \
     -DBRIXOLAN_SIGNING_KEY="$BUILD_DIR/signing/brixolan-development-key.pem" \
-    -DBRIXOLAN_THREAD_TEST_SKINS_DIR="$BUILD_DIR/packages/Skins" >/dev/null
+    -DBRIXOLAN_SANITIZER_PACKAGES_DIR="$BUILD_DIR/packages" >/dev/null
 cmake --build "$TSAN_BUILD_DIR" --target brixolan_thread_tests -j"$(jobs)"
 
 rm -f "$TSAN_BUILD_DIR"/tsan.log.*

@@ -176,6 +176,15 @@ void DefaultLookAndFeel::drawButtonBackground (juce::Graphics& g,
 
 juce::Font DefaultLookAndFeel::getPopupMenuFont() { return GuiFonts::getFont (15.0f); }
 
+juce::Component* DefaultLookAndFeel::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    if (auto* parent = options.getParentComponent())
+        return parent;
+
+    auto* target = options.getTargetComponent();
+    return target != nullptr ? target->getTopLevelComponent() : nullptr;
+}
+
 void DefaultLookAndFeel::drawWindowFrame (juce::Graphics& g, WindowComponent& window)
 {
     WindowComponent::paintFrame (g,

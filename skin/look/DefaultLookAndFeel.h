@@ -53,6 +53,9 @@ public:
                                bool shouldDrawButtonAsDown) override;
 
     juce::Font getPopupMenuFont() override;
+    /** JUCE's menus (a text field's or a combo box's) open inside the plug-in's window, as the plug-in's own
+        menus do, rather than as windows of their own, which embedded plug-in windows handle worst. */
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options& options) override;
 
     // Window frames.
     void drawWindowFrame (juce::Graphics&, WindowComponent&) override;

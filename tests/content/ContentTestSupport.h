@@ -70,7 +70,8 @@ struct PluginFixture : public ::testing::Test
         return plugin().getParameterManager().getText (plugin().getParameterManager().getIndexOf (parameterName));
     }
 
-    static juce::StringArray namesOf (const juce::Array<ContentItem*>& items)
+    template <typename ItemArray>
+    static juce::StringArray namesOf (const ItemArray& items)
     {
         juce::StringArray names;
 

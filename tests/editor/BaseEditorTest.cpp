@@ -2,8 +2,10 @@
 // part of the plug-in state, the host windows and the reset gesture.
 #include "EditorTestSupport.h"
 
+#include "dialogs/LicencesWindow.h"
 #include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
+#include "parameters/MidiControlMap.h"
 #include "skin/PackageSkin.h"
 #include "skin/look/GlobalGuiTheme.h"
 #include "skin/widgets/ImgKnob.h"
@@ -471,6 +473,56 @@ TEST_F (BaseEditorTest, MenuChoicesReachQualityDefaultStateAndAbout)
     EXPECT_FALSE (scratch.getParameters().getParameter (ParameterManager::aboutIndex)->getBoolValue());
 }
 
+TEST_F (BaseEditorTest, AboutLicencesButtonOpensTheLicenceAndNoticesInAScrollingWindowAboveIt)
+{
+    ScratchPlugin scratch;
+    auto& editor = scratch.getEditor();
+    scratch.openWindow();
+    editor.menuResult (BasePluginEditor::aboutId);
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getAboutWindow() != nullptr; }));
+    auto& about = *editor.getAboutWindow();
+    const auto aboutIndex = editor.getNumShown() - 1;
+    ASSERT_EQ (editor.getWindow (aboutIndex), &about);
+
+    juce::TextButton* licencesButton = nullptr;
+
+    for (auto* child : about.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == "Licences")
+            licencesButton = button;
+
+    ASSERT_NE (licencesButton, nullptr);
+    EXPECT_TRUE (licencesButton->isVisible());
+    EXPECT_TRUE (about.getLocalBounds().contains (licencesButton->getBounds()));
+
+    for (int round = 0; round < 2; ++round) // a second press after closing opens it again
+    {
+        licencesButton->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getNumShown() == aboutIndex + 2; })) << round;
+        auto* licences = dynamic_cast<LicencesWindow*> (editor.getWindow (aboutIndex + 1));
+        ASSERT_NE (licences, nullptr) << "the notices open above the About window";
+        EXPECT_EQ (licences->getWindowTitle(), "Licences");
+        EXPECT_TRUE (editor.getLocalBounds().contains (licences->getBoundsInParent()));
+
+        // The whole licence file and the whole list of third-party parts, as the source tree has them.
+        const auto& text = licences->getTextView();
+        const juce::File sourceTree (BRIXOLAN_TEST_SOURCE_DIR);
+
+        for (const auto* name : {"LICENSE", "THIRD-PARTY.md"})
+            EXPECT_TRUE (text.getText().contains (sourceTree.getChildFile (name).loadFileAsString())) << name;
+
+        EXPECT_TRUE (text.isReadOnly());
+        EXPECT_GT (text.getTextHeight(), text.getHeight() * 10) << "the text is far longer than the window";
+        auto* viewport = dynamic_cast<juce::Viewport*> (text.getChildComponent (0));
+        ASSERT_NE (viewport, nullptr);
+        EXPECT_TRUE (viewport->getVerticalScrollBar().isVisible());
+
+        licences->getCloseButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getNumShown() == aboutIndex + 1; })) << round;
+        EXPECT_TRUE (editor.isShown (about));
+    }
+}
+
 TEST_F (BaseEditorTest, PresetNameDisplayReloadsAndInitialisesThePreset)
 {
     ScratchPlugin scratch;
@@ -492,4 +544,47 @@ TEST_F (BaseEditorTest, PresetNameDisplayReloadsAndInitialisesThePreset)
     shuffle->setNormalisedValue (stored < 0.5f ? 0.8f : 0.2f, true);
     scratch.getParameters().setBoolValue (ParameterManager::presetReloadIndex, true);
     ASSERT_TRUE (pumpUntil ([&] { return std::abs (shuffle->getNormalisedValue() - stored) < 1.0e-4f; }, 1000));
+}
+
+TEST_F (BaseEditorTest, FailedSavesOfTheDefaultStateAndTheMidiMapAreShown)
+{
+    ScratchPlugin scratch;
+    auto& editor = scratch.getEditor();
+    scratch.openWindow();
+    auto& plugin = scratch.getPlugin();
+
+    // A folder where the default state file should be: the write cannot succeed.
+    const auto stateFile = plugin.getDefaultStateFile();
+    stateFile.deleteFile();
+    ASSERT_TRUE (stateFile.createDirectory());
+    editor.menuResult (BasePluginEditor::saveDefaultId);
+    editor.getConfirmation (true)->pressButton (Q7R::AlertWindow::okId);
+    ASSERT_NE (editor.getFailureAlert(), nullptr);
+    EXPECT_EQ (editor.getFailureAlert()->getWindowTitle(), "Save default state");
+    EXPECT_TRUE (editor.getFailureAlert()->getMessage().contains (stateFile.getFullPathName()));
+    editor.getFailureAlert()->pressButton (Q7R::AlertWindow::okId);
+    EXPECT_EQ (editor.getFailureAlert(), nullptr);
+    stateFile.deleteRecursively();
+
+    // The map extension is added before asking about overwriting, so an existing map is never replaced unasked.
+    const auto folder = scratch.base.getChildFile ("maps");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto existing = folder.getChildFile ("Live").withFileExtension (
+        MidiControlMap::fileExtensionFor (plugin.getShortProductCode()));
+    ASSERT_TRUE (existing.replaceWithText ("keep me"));
+
+    editor.midiMapFileChosen (folder.getChildFile ("Live"), true);
+    ASSERT_NE (editor.getMidiMapOverwriteConfirmation(), nullptr);
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    editor.getMidiMapOverwriteConfirmation()->pressButton (Q7R::AlertWindow::cancelId);
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+
+    editor.midiMapFileChosen (folder.getChildFile ("Live"), true);
+    editor.getMidiMapOverwriteConfirmation()->pressButton (Q7R::AlertWindow::okId);
+    EXPECT_TRUE (existing.loadFileAsString().contains ("MidiControlMap"));
+
+    // A file that is no map is reported, and the map stays as it was.
+    editor.midiMapFileChosen (folder.getChildFile ("notes.txt"), false);
+    ASSERT_NE (editor.getFailureAlert(), nullptr);
+    EXPECT_EQ (editor.getFailureAlert()->getWindowTitle(), "Load Map");
 }

@@ -147,6 +147,44 @@ TEST (HostileInput, PluginStateReadersReturnOnPathologicalDocuments)
     EXPECT_EQ (presetName(), before);
 }
 
+TEST (HostileInput, ARestoredDocumentWithMixedTextSavesAgain)
+{
+    // A fuzzer finding: text followed by an element with children inside the editor's part, kept while no editor
+    // exists, made the next save crash in JUCE's one-line XML writer. Saving must work and keep the state.
+    ScratchFolder scratch;
+    ScopedDataFolderRoots roots{scratch.get()};
+    PluginAudioProcessor processor;
+
+    juce::MemoryBlock input;
+    ASSERT_TRUE (hostileFixtures.getChildFile ("state-save-crash.bin").loadFileAsData (input));
+    ASSERT_GT (input.getSize(), 1u);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (input.getData()) + 1, (int)input.getSize() - 1);
+
+    const auto mixed = std::vector<juce::String>{
+        text,
+        "<PluginState application=\"Brixolan\"><Editor>loose text<Skin name=\"x\"><a/></Skin>more"
+        "<Browsers><ContentBrowser name=\"Presets\">t<FiltersEditor>u<Filter/></FiltersEditor></ContentBrowser>"
+        "</Browsers></Editor></PluginState>"};
+
+    for (const auto& document : mixed)
+    {
+        const auto chunk = wrappedChunk (document);
+        processor.setStateInformation (chunk.getData(), (int)chunk.getSize());
+
+        juce::MemoryBlock written;
+        processor.getStateInformation (written);
+        const auto reread = XmlInput::parseBinary (written.getData(), (int)written.getSize());
+        ASSERT_NE (reread, nullptr);
+        EXPECT_NE (reread->getChildByName ("Editor"), nullptr);
+
+        // What was written loads and writes again unchanged.
+        processor.setStateInformation (written.getData(), (int)written.getSize());
+        juce::MemoryBlock again;
+        processor.getStateInformation (again);
+        EXPECT_EQ (again, written);
+    }
+}
+
 TEST (HostileInput, UserDataReadersReturnOnPathologicalDocuments)
 {
     ScratchFolder scratch;
