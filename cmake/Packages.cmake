@@ -70,10 +70,12 @@ if(TARGET brixolan_tests)
     target_link_libraries(brixolan_tests PRIVATE brixolan_skingen_core)
     target_compile_definitions(brixolan_tests PRIVATE BRIXOLAN_TEST_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
 endif()
-if(TARGET brixolan_bench)
-    add_dependencies(brixolan_bench brixolan_skins)
-    target_compile_definitions(brixolan_bench PRIVATE BRIXOLAN_BENCH_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
-endif()
+foreach(bench brixolan_bench brixolan_meter_bench)
+    if(TARGET ${bench})
+        add_dependencies(${bench} brixolan_skins)
+        target_compile_definitions(${bench} PRIVATE BRIXOLAN_BENCH_SKINS_DIR="${BRIXOLAN_PACKAGE_DIR}/Skins")
+    endif()
+endforeach()
 
 # Every plug-in bundle carries the content it needs, so it works wherever it is copied: the VST3 in
 # Brixolan.vst3/Contents/Resources (its library sits in Contents/<architecture>), the LV2 in Brixolan.lv2/Resources,

@@ -26,6 +26,19 @@ constexpr int contentReportDelayMs = 1500;
 
 const char* const keepSettingsText = "Do you want to keep this settings?\n\n";
 
+/** Ends the gestures of every control of the tree that a drag left open. */
+void endOpenGesturesIn (juce::Component& component)
+{
+    if (auto* controller = dynamic_cast<ParameterController*> (&component))
+        controller->endOpenGestures();
+
+    if (auto* controller = dynamic_cast<GUIController*> (&component))
+        controller->endOpenGesture();
+
+    for (auto* child : component.getChildren())
+        endOpenGesturesIn (*child);
+}
+
 /** The About window: logo, product, version, build date, licence and credits; "Licences" opens the licence and
     third-party notices in a window above it, "OK" closes it. */
 class AboutWindow : public juce::Component
@@ -510,6 +523,28 @@ void BasePluginEditor::adopted()
     }
 }
 
+void BasePluginEditor::windowClosed()
+{
+    // A drag cut short by the window going gets no mouse release: its gesture ends here, so the host does not
+    // keep the parameter touched.
+    closeTooltip();
+
+    if (rootComponent != nullptr)
+        endOpenGesturesIn (*rootComponent);
+
+    // A keep-or-revert question nobody can see must not count down unseen: it is answered "revert" now, and
+    // one about to be asked is answered so too.
+    if (sizeChangedNotifier.isUpdatePending())
+    {
+        sizeChangedNotifier.cancelPendingUpdate();
+        setSkin (previousSkin, false, false, true);
+    }
+
+    for (auto* alert : {sizeAlert.get(), scaleAlert.get()})
+        if (alert != nullptr)
+            alert->pressButton (Q7R::AlertWindow::cancelId);
+}
+
 void BasePluginEditor::reloadSkin (bool async)
 {
     // A load already under way finishes first; the newest request follows it.
@@ -639,6 +674,24 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
 void BasePluginEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }
 
 //==============================================================================
+void BasePluginEditor::visibilityChanged() { updateDisplayTimer(); }
+
+void BasePluginEditor::parentHierarchyChanged() { updateDisplayTimer(); }
+
+void BasePluginEditor::updateDisplayTimer()
+{
+    // Nobody sees the displays of a closed window: they are not refreshed until it opens again.
+    if (isVisible() && getParentComponent() != nullptr)
+    {
+        if (!isTimerRunning())
+            startTimer (displayIntervalMs);
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
 void BasePluginEditor::timerCallback()
 {
     if (skinLoader.busy.load() != 0)
@@ -659,38 +712,15 @@ void BasePluginEditor::parameterChanged (Parameter& parameter)
     parameterValueChanged (parameter);
 }
 
-void BasePluginEditor::parameterValueChanged (Parameter& parameter)
+void BasePluginEditor::parameterValueChanged (Parameter&) {}
+
+bool BasePluginEditor::runPresetAction (int code)
 {
-    const int index = parameter.getIndex();
-    const int set = plugin.findPresetParameterSetOf (index);
+    if (presetNameDisplay == nullptr)
+        return false;
 
-    if ((!parameter.isAutomatable() && set == 0) || set == 13 || set == 14 || index == BasePlugin::realtimeQualityIndex
-        || index == BasePlugin::offlineQualityIndex)
-    {
-        if (onHostDisplayUpdate != nullptr && !isAbletonLive())
-            onHostDisplayUpdate();
-    }
-
-    if (index == ParameterManager::aboutIndex && parameter.getBoolValue())
-    {
-        parameter.setBoolValue (false, true);
-        openAboutWindow();
-        return;
-    }
-
-    if (parameter.getBoolValue() && presetNameDisplay != nullptr)
-    {
-        switch (index)
-        {
-            case ParameterManager::presetPreviousIndex: presetButtonClicked (*presetNameDisplay, presetPreviousCode); break;
-            case ParameterManager::presetNextIndex:     presetButtonClicked (*presetNameDisplay, presetNextCode); break;
-            case ParameterManager::presetBrowseIndex:   presetButtonClicked (*presetNameDisplay, presetBrowseCode); break;
-            case ParameterManager::presetInitIndex:     presetButtonClicked (*presetNameDisplay, presetInitCode); break;
-            case ParameterManager::presetReloadIndex:   presetButtonClicked (*presetNameDisplay, presetReloadCode); break;
-            case ParameterManager::presetSaveIndex:     presetButtonClicked (*presetNameDisplay, presetSaveCode); break;
-            default: break;
-        }
-    }
+    presetButtonClicked (*presetNameDisplay, code);
+    return true;
 }
 
 bool BasePluginEditor::hasValueDisplay (GUIController& controller)
@@ -717,18 +747,10 @@ void BasePluginEditor::presetButtonClicked (PresetNameDisplay& display, int code
     switch (code)
     {
         case presetInitCode:
-        {
-            // The init preset comes from the main source: the factory library when it is installed.
-            auto* source = plugin.getContentSource ("Factory");
-
-            if (source == nullptr)
-                source = plugin.getContentSource ("User");
-
-            if (source != nullptr && source->loadItemNamed ("- Bypass -") && browser != nullptr)
+            if (plugin.loadInitPreset() && browser != nullptr)
                 browser->getResults().clearSelection();
 
             break;
-        }
 
         case presetReloadCode:
             plugin.reloadCurrentPreset (0);
@@ -738,6 +760,8 @@ void BasePluginEditor::presetButtonClicked (PresetNameDisplay& display, int code
         case presetNextCode:
             if (browser != nullptr)
                 browser->stepThroughPresets (code == presetPreviousCode ? -1 : 1);
+            else
+                plugin.stepThroughPresets (code == presetPreviousCode ? -1 : 1);
 
             break;
 
@@ -1015,8 +1039,10 @@ void BasePluginEditor::menuResult (int id)
         else
             chosen.size = sizes[id - firstSizeId];
 
+        // Only a new size can push the window off the screen and needs the keep-or-revert question; a theme
+        // keeps the size.
         if (chosen.theme.isNotEmpty() && chosen.size.isNotEmpty() && SkinsFolder::indexOf (skins, chosen) >= 0)
-            setSkin (chosen, false, true, false);
+            setSkin (chosen, false, id >= firstSizeId, false);
     }
     else if (id >= firstScaleId && id < 300)
     {
@@ -1463,6 +1489,7 @@ AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (juce::AudioProcessor& 
 
 AudioProcessorEditorWrapper::~AudioProcessorEditorWrapper()
 {
+    editor.windowClosed();
     editor.removeComponentListener (this);
     editor.setVisible (false);
     removeChildComponent (&editor);

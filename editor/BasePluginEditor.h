@@ -147,17 +147,21 @@ public:
     };
 
     static constexpr int sizeAlertSeconds = 15;
+    /** The displays (meters) are refreshed this often while a window shows the editor. */
+    static constexpr int displayIntervalMs = 25;
     static constexpr int defaultWidth = 800, defaultHeight = 600;
 
     explicit BasePluginEditor (BasePlugin& plugin);
     ~BasePluginEditor() override;
 
     /** Finds the skins and chooses the default one (loaded when the first window opens). Called once by the
-        plug-in, which then starts the 25 ms editor timer. */
+        plug-in. */
     void initialise();
 
     /** A wrapper adopts the editor: the first time, the requested skin is loaded at once. */
     void adopted();
+    /** The host window closed: the editor stays, but nothing the user was doing in it may stay open. */
+    void windowClosed();
 
     void setSkin (const SkinId& id, bool force, bool showSizeAlert, bool restoring);
     virtual void reloadSkin() { reloadSkin (true); }
@@ -247,9 +251,15 @@ public:
     GFXMultiStateButton* getMidiLearnButton() const noexcept { return midiLearnButton; }
 
     //==============================================================================
-    // Parameter::Listener: every parameter, asynchronously on the message thread.
+    // Parameter::Listener: every parameter, asynchronously on the message thread. The rules of the internal
+    // parameters are the plug-in's; products show parameters here (none in the base).
     void parameterChanged (Parameter& parameter) override;
     virtual void parameterValueChanged (Parameter& parameter);
+    /** A preset action the plug-in hands over (a preset parameter went true), run as the preset display's
+        button would; false while there is no preset display (no skin was ever loaded). */
+    bool runPresetAction (int code);
+    /** Opens the About window (the plug-in's "About" parameter went true). */
+    void openAboutWindow();
 
     // GUIController::Listener and ParameterController::Listener
     bool controllerValueChanged (GUIController&) override { return false; }
@@ -286,6 +296,8 @@ public:
 
     void handleAsyncUpdate() override;
     void paint (juce::Graphics& g) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
@@ -305,7 +317,6 @@ public:
 protected:
     /** Installs a built skin (none: shows the loading error and keeps the current skin). */
     void installSkin (const SkinId& id, const juce::File& file, PackageSkin* skin, std::unique_ptr<Panel> root);
-    void openAboutWindow();
     void showSizeAlert();
 
     /** What the browser's opening does: the current preset parameters are captured. */
@@ -320,6 +331,7 @@ protected:
     ParameterManager& parameterManager;
 
 private:
+    void updateDisplayTimer();
     void closeParameterInfo();
     void closeTooltip();
     void chooseMidiMapFile (bool save);

@@ -36,87 +36,16 @@ const char* const logoSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24
 } // namespace
 
 //==============================================================================
-int TempoTapDetector::tap (juce::uint32 now)
-{
-    if (lastTap == 0 || (count > 0 && (juce::int64)now - (juce::int64)lastTap > 2 * (juce::int64)average))
-    {
-        reset();
-        lastTap = now == 0 ? 1 : now;
-        return 0;
-    }
-
-    intervals[(size_t)position] = (int)(now - lastTap);
-    lastTap = now;
-    position = (position + 1) % (int)intervals.size();
-    ++count;
-
-    const int used = juce::jmin (count, (int)intervals.size());
-    juce::int64 sum = 0;
-
-    for (int i = 0; i < used; ++i)
-        sum += intervals[(size_t)i];
-
-    average = (int)(sum / used);
-    return average;
-}
-
-void TempoTapDetector::reset()
-{
-    lastTap = 0;
-    average = 0;
-    intervals.fill (0);
-    position = 0;
-    count = 0;
-}
-
-//==============================================================================
 const char* const BrixolanEditor::mixerNames[numMixers] = {"ResonanceMixer",    "CutoffMixer",  "FilterTypeMixer",
                                                            "StereoSpreadMixer", "PanningMixer", "FeedbackMixer",
                                                            "DelayMixer",        "VolumeMixer"};
 
 BrixolanEditor::BrixolanEditor (Brixolan& product)
     : MarbleWaveEffectEditor (product)
-    , brixolan (product)
-    , noteTable (createNoteTable())
 {
 }
 
 BrixolanEditor::~BrixolanEditor() = default;
-
-std::vector<BrixolanEditor::NoteEntry> BrixolanEditor::createNoteTable()
-{
-    const std::pair<const char*, double> durations[] = {{"1/64", 16.0}, {"1/32", 8.0}, {"1/16", 4.0}, {"1/8", 2.0}};
-    const std::pair<const char*, double> scales[] = {{"Full", 1.0}, {"Dotted", 2.0 / 3.0}, {"Triplet", 1.5}};
-    std::vector<NoteEntry> table;
-
-    for (auto& [duration, f] : durations)
-        for (auto& [scale, s] : scales)
-            table.push_back ({duration, scale, 1.0 / (f * s * 4.0)});
-
-    std::stable_sort (table.begin(), table.end(), [] (const NoteEntry& a, const NoteEntry& b) {
-        return a.length < b.length;
-    });
-    return table;
-}
-
-const BrixolanEditor::NoteEntry* BrixolanEditor::findNearestNote (const std::vector<NoteEntry>& table, double length)
-{
-    const NoteEntry* best = nullptr;
-    double bestDifference = 1000.0;
-
-    for (auto& entry : table)
-    {
-        const double difference = std::abs (entry.length - length);
-
-        if (difference < bestDifference)
-        {
-            bestDifference = difference;
-            best = &entry;
-        }
-    }
-
-    return best;
-}
 
 float BrixolanEditor::tapLevelToDisplay (float level) noexcept
 {
@@ -233,11 +162,6 @@ void BrixolanEditor::applyTapPanelRule (Parameter& parameter)
             }
         }
     }
-    else if (index == Index::tempoTap)
-    {
-        if (parameter.getBoolValue())
-            tempoTap (juce::Time::getMillisecondCounter());
-    }
 }
 
 bool BrixolanEditor::hasValueDisplay (GUIController& controller)
@@ -246,30 +170,6 @@ bool BrixolanEditor::hasValueDisplay (GUIController& controller)
         return false;
 
     return MarbleWaveEffectEditor::hasValueDisplay (controller);
-}
-
-void BrixolanEditor::tempoTap (juce::uint32 nowMs)
-{
-    const int interval = tempoTapDetector.tap (nowMs);
-
-    if (interval == 0)
-        return;
-
-    if (!parameterManager.getParameter (Index::delayTimeSync)->getBoolValue())
-    {
-        if (auto* delayTime = parameterManager.getParameter (Index::delayTime))
-            delayTime->setValue ((float)interval, true);
-
-        return;
-    }
-
-    const double length = brixolan.getHostTempo() * (double)interval * 0.25 / 60000.0;
-
-    if (auto* note = findNearestNote (noteTable, length))
-    {
-        parameterManager.setText (Index::delayTimeDuration, note->duration);
-        parameterManager.setText (Index::delayTimeNoteScale, note->scale);
-    }
 }
 
 void BrixolanEditor::buttonClicked (juce::Button* button)
@@ -284,6 +184,12 @@ void BrixolanEditor::buttonClicked (juce::Button* button)
 void BrixolanEditor::updateDisplays (bool visible)
 {
     MarbleWaveEffectEditor::updateDisplays (visible);
+
+    // The padlock also changes when a state loads (a project or a default state is restored).
+    if (auto* manager = dynamic_cast<BrixolanParameterManager*> (&parameterManager);
+        manager != nullptr && fxPadlockButton != nullptr)
+        if (fxPadlockButton->getToggleState() != manager->getPadlock().isLocked())
+            fxPadlockButton->setToggleState (manager->getPadlock().isLocked(), juce::dontSendNotification);
 
     auto* core = dynamic_cast<BrixolanCore*> (effect.getEffectCore());
     const bool processing = isProcessing() && core != nullptr;

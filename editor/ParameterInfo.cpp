@@ -223,10 +223,10 @@ void ParameterInfo::refreshControllerText()
     controllerLabel.setText (controller >= 0 ? "#" + juce::String (controller) : "# ---", juce::dontSendNotification);
 }
 
-void ParameterInfo::endLearn()
+void ParameterInfo::endLearn (bool keep)
 {
     if (learning || plugin.getMidiControlMap().isLearning())
-        plugin.getMidiControlMap().stopLearn (true);
+        plugin.getMidiControlMap().stopLearn (keep);
 
     learning = false;
     stopTimer();
@@ -254,7 +254,7 @@ void ParameterInfo::buttonClicked (juce::Button* button)
     else if (button == &okButton)
     {
         if (learning)
-            endLearn();
+            endLearn (true);
 
         refreshControllerText();
         setConfirming (false);
@@ -265,8 +265,9 @@ void ParameterInfo::buttonClicked (juce::Button* button)
     }
     else if (button == &cancelButton)
     {
+        // A learn has already taken the controller away from the parameter it was bound to: both come back.
         if (learning)
-            endLearn();
+            endLearn (false);
         else
             map.assign (&parameter, savedController);
 

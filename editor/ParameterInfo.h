@@ -72,7 +72,8 @@ private:
     void layout();
     void refreshControllerText();
     void setConfirming (bool confirming);
-    void endLearn();
+    /** Stops a learn, keeping what it bound ("OK") or putting every binding back as it was ("Cancel"). */
+    void endLearn (bool keep);
 
     BasePlugin& plugin;
     Parameter& parameter;

@@ -6,6 +6,8 @@
 #include "parameters/ParameterTypes.h"
 #include "plugin/PluginAudioProcessor.h"
 
+#include <algorithm>
+
 BasePlugin::BasePlugin (ParameterManager* managerToOwn)
     : parameterManager (managerToOwn)
 {
@@ -34,7 +36,10 @@ BasePlugin::~BasePlugin()
     deleteEditor();
 
     if (listening)
+    {
         parameterManager->removeListenerFromAll (this);
+        parameterManager->removeAsyncListenerFromAll (&ruleListener);
+    }
 }
 
 void BasePlugin::initialise()
@@ -52,7 +57,118 @@ void BasePlugin::initialise()
     registerHostParameters();
 
     parameterManager->addListenerToAll (this);
+    parameterManager->addAsyncListenerToAll (&ruleListener);
     listening = true;
+}
+
+//==============================================================================
+void BasePlugin::applyParameterRules (Parameter& parameter)
+{
+    const int index = parameter.getIndex();
+    const int set = findPresetParameterSetOf (index);
+
+    // State the host cannot see through its parameters changed: it may show the plug-in's name, latency or
+    // program, so it is asked to look again (not in Ableton Live, which takes that as a new undo step).
+    if ((!parameter.isAutomatable() && set == 0) || set == 13 || set == 14 || index == realtimeQualityIndex
+        || index == offlineQualityIndex)
+        if (!hostType.isAbletonLive())
+            updateHostDisplay();
+
+    if (!parameter.getBoolValue())
+        return;
+
+    if (index == ParameterManager::aboutIndex)
+    {
+        parameter.setBoolValue (false, true);
+
+        if (editor != nullptr)
+            editor->openAboutWindow();
+
+        return;
+    }
+
+    const std::pair<int, int> presetActions[] = {
+        {ParameterManager::presetPreviousIndex, BasePluginEditor::presetPreviousCode},
+        {ParameterManager::presetNextIndex, BasePluginEditor::presetNextCode},
+        {ParameterManager::presetBrowseIndex, BasePluginEditor::presetBrowseCode},
+        {ParameterManager::presetInitIndex, BasePluginEditor::presetInitCode},
+        {ParameterManager::presetReloadIndex, BasePluginEditor::presetReloadCode},
+        {ParameterManager::presetSaveIndex, BasePluginEditor::presetSaveCode}};
+
+    for (const auto& [actionIndex, code] : presetActions)
+    {
+        if (index != actionIndex)
+            continue;
+
+        // An editor runs them where its preset display shows them (the arrows step through the list its
+        // browser shows); without one, the plug-in does what needs no window.
+        if (editor != nullptr && editor->runPresetAction (code))
+            return;
+
+        if (code == BasePluginEditor::presetInitCode)
+            loadInitPreset();
+        else if (code == BasePluginEditor::presetReloadCode)
+            reloadCurrentPreset (0);
+        else if (code == BasePluginEditor::presetPreviousCode || code == BasePluginEditor::presetNextCode)
+            stepThroughPresets (code == BasePluginEditor::presetPreviousCode ? -1 : 1);
+
+        return;
+    }
+}
+
+void BasePlugin::updateHostDisplay()
+{
+    if (processor != nullptr)
+        processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails()
+                                          .withLatencyChanged (true)
+                                          .withParameterInfoChanged (true)
+                                          .withProgramChanged (true));
+}
+
+bool BasePlugin::loadInitPreset()
+{
+    auto* source = getContentSource ("Factory");
+
+    if (source == nullptr)
+        source = getContentSource ("User");
+
+    return source != nullptr && source->loadItemNamed (getInitPresetName());
+}
+
+bool BasePlugin::stepThroughPresets (int delta)
+{
+    juce::Array<ContentItem*> items;
+
+    for (auto& source : contentSources)
+    {
+        if (!source->isActive())
+            continue;
+
+        auto sourceItems = source->getItems();
+        std::stable_sort (sourceItems.begin(),
+                          sourceItems.end(),
+                          [] (const ContentItem* a, const ContentItem* b)
+                          { return a->name.compareNatural (b->name) < 0; });
+        items.addArray (sourceItems);
+    }
+
+    if (delta == 0 || items.isEmpty())
+        return false;
+
+    int position = -1;
+
+    if (auto* current = getCurrentPreset (0))
+        for (int i = 0; i < items.size() && position < 0; ++i)
+            if (items[i]->name == current->getName())
+                position = i;
+
+    const int target =
+        position < 0 ? (delta > 0 ? 0 : items.size() - 1) : juce::jlimit (0, items.size() - 1, position + delta);
+
+    if (target == position)
+        return false;
+
+    return items[target]->source->loadItem (*items[target]);
 }
 
 //==============================================================================
@@ -168,6 +284,10 @@ void BasePlugin::parameterChanged (Parameter& parameter)
         reportLatency();
     else if (parameter.getIndex() == realtimeQualityIndex && qualityParameter != nullptr)
         applyModeQuality();
+
+    // Only automatable parameters have host slots: the others are not looked up under the slot lock.
+    if (!parameter.isAutomatable())
+        return;
 
     const int slot = getHostSlotOf (parameter.getIndex());
 
@@ -303,14 +423,7 @@ BasePluginEditor* BasePlugin::getEditor()
     if (editor == nullptr)
         return nullptr;
 
-    editor->onHostDisplayUpdate = [this]
-    {
-        if (processor != nullptr)
-            processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails()
-                                              .withLatencyChanged (true)
-                                              .withParameterInfoChanged (true)
-                                              .withProgramChanged (true));
-    };
+    editor->onHostDisplayUpdate = [this] { updateHostDisplay(); };
 
     editor->initialise();
 
@@ -321,7 +434,6 @@ BasePluginEditor* BasePlugin::getEditor()
     }
 
     editor->repaint();
-    editor->startTimer (25);
     return editor.get();
 }
 

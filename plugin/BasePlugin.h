@@ -93,6 +93,10 @@ public:
 
     //==============================================================================
     // Engine core
+    /** Whether the engine core reads the parameter. Changes of the others (the meters the editor writes many
+        times a second) never take the core lock that the audio thread holds while it processes. All by
+        default. */
+    virtual bool isEngineParameter (int /*index*/) const { return true; }
     virtual void initialiseCore() {}
     virtual BasePluginCore* createCore() { return nullptr; }
     virtual BasePluginCore* getCore() const { return nullptr; }
@@ -171,6 +175,20 @@ public:
     MidiControlMap& getMidiControlMap() noexcept { return midiControlMap; }
 
     //==============================================================================
+    // Rules of the internal parameters: they run on the message thread whether or not a window was ever opened;
+    // the editor only shows their results.
+    /** Asks the host to refresh what it shows of the plug-in (latency, parameter texts, program). */
+    void updateHostDisplay();
+    /** Loads the init preset by name from the main source (the factory library), else from the user's;
+        whether it loaded. */
+    bool loadInitPreset();
+    /** Loads the preset delta places away from the current one in the presets of every source, each source's
+        by name (clamped at the ends, as the browser's arrows are); whether another one loaded. */
+    bool stepThroughPresets (int delta);
+    /** The name of the init preset. */
+    virtual juce::String getInitPresetName() const { return "- Bypass -"; }
+
+    //==============================================================================
     // Plug-in state document, default states and host chunk
     virtual std::unique_ptr<juce::XmlElement> createState (bool forDefaultFile);
     virtual void loadState (const juce::XmlElement* state);
@@ -236,6 +254,10 @@ protected:
     /** Creates the product's editor; none by default. */
     virtual std::unique_ptr<BasePluginEditor> createEditorComponent();
 
+    /** A parameter changed, heard on the message thread: the host is told of state it cannot see, the
+        "About" and preset actions are carried out. Products add their own rules. */
+    virtual void applyParameterRules (Parameter& parameter);
+
     void addPresetParameterSet (int id, IndexRanges ranges, const juce::String& name);
     void registerHostParameters();
     void reportLatency();
@@ -273,6 +295,20 @@ private:
 
     bool listening = false;
     bool shuttingDown = false;
+
+    /** Hears every parameter on the message thread and hands it to applyParameterRules. */
+    struct RuleListener : public Parameter::Listener
+    {
+        explicit RuleListener (BasePlugin& p)
+            : plugin (p)
+        {
+        }
+        void parameterChanged (Parameter& parameter) override { plugin.applyParameterRules (parameter); }
+        BasePlugin& plugin;
+    };
+
+    RuleListener ruleListener{*this};
+    juce::PluginHostType hostType;
 
     //==============================================================================
     // Folders, presets, MIDI map and state. Declared last so that they go before the parameter manager.

@@ -14,6 +14,7 @@ namespace
 constexpr double noteFactors[] = {
     1.0 / 256, 1.0 / 128, 1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0, 2.0, 4.0, 8.0, 16.0};
 constexpr double scaleFactors[] = {1.0, 2.0 / 3.0, 1.5};
+constexpr const char* padlockTagName = "FXPadlock";
 
 ParameterManager* createParameterManager()
 {
@@ -51,6 +52,37 @@ Brixolan::~Brixolan() = default;
 
 std::unique_ptr<BasePluginEditor> Brixolan::createEditorComponent() { return std::make_unique<BrixolanEditor> (*this); }
 
+std::unique_ptr<juce::XmlElement> Brixolan::createState (bool forDefaultFile)
+{
+    auto state = MarbleWaveEffect::createState (forDefaultFile);
+
+    // Written only while locked: an unlocked instance writes the document it always wrote.
+    if (auto* manager = dynamic_cast<BrixolanParameterManager*> (parameterManager.get());
+        manager != nullptr && manager->getPadlock().isLocked())
+        state->createNewChildElement (padlockTagName)->setAttribute ("locked", true);
+
+    return state;
+}
+
+void Brixolan::loadState (const juce::XmlElement* state)
+{
+    auto* manager = dynamic_cast<BrixolanParameterManager*> (parameterManager.get());
+
+    if (manager == nullptr || !isStateDocument (state))
+    {
+        MarbleWaveEffect::loadState (state);
+        return;
+    }
+
+    // A locked padlock would keep the document's own "FX" out: the lock is taken from the document after
+    // every value is in.
+    manager->getPadlock().setLocked (false);
+    MarbleWaveEffect::loadState (state);
+
+    const auto* padlock = state->getChildByName (padlockTagName);
+    manager->getPadlock().setLocked (padlock != nullptr && padlock->getBoolAttribute ("locked"));
+}
+
 // The list of third-party parts first, then the licence with the project's notice and the GPL text.
 juce::String Brixolan::getLicenceNotices() const
 {
@@ -84,6 +116,43 @@ void Brixolan::parameterChanged (Parameter& parameter)
 
     if (affectsTail (index))
         tailWatch.triggerAsyncUpdate();
+}
+
+bool Brixolan::isEngineParameter (int index) const
+{
+    return index < BrixolanParameterIndex::tapLevelLeft || index > BrixolanParameterIndex::tempoTap;
+}
+
+void Brixolan::applyParameterRules (Parameter& parameter)
+{
+    MarbleWaveEffect::applyParameterRules (parameter);
+
+    if (parameter.getIndex() == BrixolanParameterIndex::tempoTap && parameter.getBoolValue())
+        tempoTap (juce::Time::getMillisecondCounter());
+}
+
+void Brixolan::tempoTap (juce::uint32 nowMs)
+{
+    const int interval = tempoTapDetector.tap (nowMs);
+
+    if (interval == 0)
+        return;
+
+    if (parameterManager->getIntValue (delayTimeSyncIndex) == 0)
+    {
+        if (auto* delayTime = parameterManager->getParameter (delayTimeIndex))
+            delayTime->setValue ((float)interval, true);
+
+        return;
+    }
+
+    const double length = getHostTempo() * (double)interval * 0.25 / 60000.0;
+
+    if (auto* note = TempoTapNotes::findNearestNote (noteTable, length))
+    {
+        parameterManager->setText (noteDurationIndex, note->duration);
+        parameterManager->setText (noteScaleIndex, note->scale);
+    }
 }
 
 void Brixolan::initialiseCore()

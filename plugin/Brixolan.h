@@ -2,6 +2,7 @@
 
 #include "parameters/BrixolanParameterIndex.h"
 #include "plugin/MarbleWaveEffect.h"
+#include "plugin/TempoTap.h"
 
 class BrixolanCore;
 
@@ -34,9 +35,17 @@ public:
     void initialiseCore() override;
     BasePluginCore* createCore() override;
     bool wantsHostTempo() const override { return true; }
+    /** All but the tap meters and "Tempo Tap", which only the editor and the plug-in's rules read. */
+    bool isEngineParameter (int index) const override;
     void hostTempoChanged (double newTempo, double oldTempo) override;
     int getPresetParameterCount() const override { return 172; }
     std::unique_ptr<BasePluginEditor> createEditorComponent() override;
+
+    /** The base document plus, while the "FX" padlock is locked, an "FXPadlock" element (attribute "locked"). */
+    std::unique_ptr<juce::XmlElement> createState (bool forDefaultFile) override;
+    /** Loads every value, "FX" included, then locks the padlock as the document says; a document without
+        the element (saved before the padlock was kept) leaves it unlocked. */
+    void loadState (const juce::XmlElement* state) override;
 
     /** Recomputes the grid step from "Delay Time", sync, note value, scale and the host tempo, and hands it to
         the core. */
@@ -56,6 +65,10 @@ public:
     /** The tail at the current grid step. */
     double getTailSeconds() const override { return computeTailSeconds (computeGridTime()); }
 
+    /** A tap of "Tempo Tap" at the given time (milliseconds): sets "Delay Time" to the tapped interval, or, in
+        sync, "Delay Time Duration" and "Delay Time Note Scale" to the note nearest to it at the host's tempo. */
+    void tempoTap (juce::uint32 nowMs);
+
     // SoftwareDesignation
     juce::String getProductName() const override { return "Brixolan"; }
     juce::String getManufacturerName() const override { return "Q7R Group Audio Software"; }
@@ -74,6 +87,9 @@ public:
     static constexpr int delayTimeSyncIndex = BrixolanParameterIndex::delayTimeSync;
     static constexpr int noteScaleIndex = BrixolanParameterIndex::delayTimeNoteScale;
     static constexpr int noteDurationIndex = BrixolanParameterIndex::delayTimeDuration;
+
+protected:
+    void applyParameterRules (Parameter& parameter) override;
 
 private:
     /** Whether a parameter takes part in the tail (levels, switches, delays, feedback and the grid). */
@@ -98,6 +114,8 @@ private:
     };
 
     NoteLength noteLength;
+    TempoTapDetector tempoTapDetector;
+    const std::vector<TempoTapNotes::NoteEntry> noteTable = TempoTapNotes::createNoteTable();
     /** The core as the product's engine; null when a test host substitutes another core. */
     BrixolanCore* tapEngine = nullptr;
     TailWatch tailWatch{*this};

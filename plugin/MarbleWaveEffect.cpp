@@ -14,7 +14,7 @@ MarbleWaveEffect::~MarbleWaveEffect()
 
 void MarbleWaveEffect::parameterChanged (Parameter& parameter)
 {
-    if (core != nullptr)
+    if (core != nullptr && isEngineParameter (parameter.getIndex()))
     {
         std::lock_guard lock (getCoreLock());
         core->parameterChanged (parameter);

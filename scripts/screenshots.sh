@@ -174,11 +174,9 @@ at 1028 1258; click 1     # "OK" closes it keeping the preset; the window shrink
 shot light-1180-browser-closed
 at "${gear[@]}"; click 1; at "${gui[@]}"; at "${theme_item[@]}"
 shot light-1180-settings-menu
-at $(theme_choice 1); click 1
-shot dark-1180-size-alert 2
+at $(theme_choice 1); click 1   # a theme keeps the size: applied without a keep-or-revert question
+shot dark-1180 4
 locate_editor
-alert_ok
-shot dark-1180
 
 # A right click on the master filter's cutoff knob opens its info panel; "Learn" waits for a controller.
 at 461 538; click 3
@@ -218,12 +216,12 @@ about_and_licences dark-1180
 choose "${size_item[@]}"; at $(size_choice 2); click 1
 sleep 2
 locate_editor
+shot dark-1770-size-alert 2
 alert_ok
 shot dark-1770
 choose "${theme_item[@]}"; at $(theme_choice 0); click 1
-sleep 2
+sleep 4
 locate_editor
-alert_ok
 shot light-1770
 about_and_licences light-1770
 at 461 538; click 3

@@ -92,18 +92,18 @@ void CheckBox::parameterValueChanged (Parameter& parameter)
 
 void CheckBox::mouseDown (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.begin (event))
         juce::TextButton::mouseDown (event);
 }
 
 void CheckBox::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::TextButton::mouseDrag (event);
 }
 
 void CheckBox::mouseUp (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.end())
         juce::TextButton::mouseUp (event);
 }

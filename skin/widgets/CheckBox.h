@@ -41,5 +41,7 @@ private:
 
     Icon checkMark;
 
+    Press press;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CheckBox)
 };

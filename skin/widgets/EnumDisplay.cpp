@@ -233,19 +233,19 @@ void EnumDisplay::FrontSlider::stoppedDragging() { endGesture (nullptr); }
 
 void EnumDisplay::FrontSlider::mouseDown (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.begin (event))
         juce::Slider::mouseDown (event);
 }
 
 void EnumDisplay::FrontSlider::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::Slider::mouseDrag (event);
 }
 
 void EnumDisplay::FrontSlider::mouseUp (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.end())
         juce::Slider::mouseUp (event);
 }
 

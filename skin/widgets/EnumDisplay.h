@@ -110,6 +110,8 @@ public:
     private:
         EnumDisplay& display;
 
+        Press press;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrontSlider)
     };
 

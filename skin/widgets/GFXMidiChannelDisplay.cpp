@@ -47,19 +47,19 @@ void GFXMidiChannelDisplay::stoppedDragging() { endDrag(); }
 
 void GFXMidiChannelDisplay::mouseDown (const juce::MouseEvent& event)
 {
-    if (!ParameterController::isEditorGesture (event))
+    if (press.begin (event))
         juce::Slider::mouseDown (event);
 }
 
 void GFXMidiChannelDisplay::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!ParameterController::isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::Slider::mouseDrag (event);
 }
 
 void GFXMidiChannelDisplay::mouseUp (const juce::MouseEvent& event)
 {
-    if (!ParameterController::isEditorGesture (event))
+    if (press.end())
         juce::Slider::mouseUp (event);
 }
 

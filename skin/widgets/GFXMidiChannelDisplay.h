@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/widgets/BaseGFXController.h"
+#include "skin/widgets/ParameterController.h"
 
 /** A MIDI channel chooser: a slider over its parameter's normalised value, dragged vertically, showing "ALL" at 0
     and channels 1 to 16 above. With an image, frame 0 is the disabled look and frames 1.. follow the value.
@@ -32,5 +33,7 @@ protected:
     void positionChanged() override;
 
 private:
+    ParameterController::Press press;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GFXMidiChannelDisplay)
 };

@@ -88,19 +88,19 @@ int GFXMultiStateButton::frameToShow() const
 
 void GFXMultiStateButton::mouseDown (const juce::MouseEvent& event)
 {
-    if (!ParameterController::isEditorGesture (event))
+    if (press.begin (event))
         juce::Button::mouseDown (event);
 }
 
 void GFXMultiStateButton::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!ParameterController::isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::Button::mouseDrag (event);
 }
 
 void GFXMultiStateButton::mouseUp (const juce::MouseEvent& event)
 {
-    if (!ParameterController::isEditorGesture (event))
+    if (press.end())
         juce::Button::mouseUp (event);
 }
 

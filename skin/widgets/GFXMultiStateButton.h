@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/widgets/BaseGFXController.h"
+#include "skin/widgets/ParameterController.h"
 
 /** A button that shows one of several states of its parameter (a lamp that is also a button): the state follows
     the parameter, the button never writes it. A click sends an action code to the listeners when one is
@@ -54,6 +55,8 @@ private:
     int style = style2D;
     int currentState = 0;
     int onClick = -1, onClickWithCtrl = -1, onClickWithShift = -1, onRightClick = -1;
+
+    ParameterController::Press press;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GFXMultiStateButton)
 };

@@ -4,8 +4,12 @@
 #include "skin/GuiAttributes.h"
 #include "skin/Skin.h"
 
+#include <utility>
+
 GUIController::~GUIController()
 {
+    endOpenGesture();
+
     if (connectedParameter != nullptr)
         connectedParameter->removeAsyncListener (this);
 }
@@ -65,16 +69,23 @@ void GUIController::removeListener (Listener* listener) { listeners.removeFirstM
 
 void GUIController::beginDrag()
 {
-    if (connectedParameter != nullptr)
-        connectedParameter->beginGesture();
+    if (connectedParameter != nullptr && gestureParameter == nullptr)
+    {
+        gestureParameter = connectedParameter;
+        gestureParameter->beginGesture();
+    }
 
     callListeners ([this] (Listener& l) { l.controllerDragStarted (*this); });
 }
 
 void GUIController::endDrag()
 {
-    if (connectedParameter != nullptr)
-        connectedParameter->endGesture();
-
+    endOpenGesture();
     callListeners ([this] (Listener& l) { l.controllerDragEnded (*this); });
+}
+
+void GUIController::endOpenGesture()
+{
+    if (auto* parameter = std::exchange (gestureParameter, nullptr))
+        parameter->endGesture();
 }

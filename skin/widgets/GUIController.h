@@ -50,6 +50,10 @@ public:
     void removeListener (Listener* listener);
     bool isResetAllowed() const noexcept { return paramReset; }
 
+    /** Ends the gesture of a drag that has not ended (the control goes, or its window closes, mid-drag). */
+    void endOpenGesture();
+    bool hasOpenGesture() const noexcept { return gestureParameter != nullptr; }
+
 protected:
     /** Calls every listener, the last registered first; a listener may remove itself during the call. */
     template <typename Callback>
@@ -60,9 +64,9 @@ protected:
                 callback (*listeners.getUnchecked (i));
     }
 
-    /** A user drag on the connected parameter: the gesture begins, then the listeners hear of it. */
+    /** A user drag on the connected parameter: the gesture begins (once), then the listeners hear of it. */
     void beginDrag();
-    /** The gesture ends, then the listeners hear of it. */
+    /** The gesture ends (when one began), then the listeners hear of it. */
     void endDrag();
     /** Runs a write to the connected parameter (its echo is not shown again), then tells the listeners. */
     template <typename Write>
@@ -83,5 +87,7 @@ protected:
     bool updating = false;
 
 private:
+    Parameter* gestureParameter = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GUIController)
 };

@@ -38,8 +38,7 @@ void ImgButton::parameterValueChanged (Parameter& parameter)
     else
     {
         // Shown as the parameter says without reporting it back.
-        lastPressed = parameter.getBoolValue();
-        setState (lastPressed ? buttonDown : buttonNormal);
+        held = parameter.getBoolValue();
     }
 
     updateFrame();
@@ -50,10 +49,10 @@ int ImgButton::frameForState() const
     if (!isEnabled())
         return 0;
 
-    const bool down = getState() == buttonDown;
-
     if (!getClickingTogglesState())
-        return down ? 1 : 0;
+        return held ? 1 : 0;
+
+    const bool down = getState() == buttonDown;
 
     if (getNumFrames() >= 3)
         return 2 * (getToggleState() ? 1 : 0) + (down ? 1 : 0);
@@ -65,13 +64,13 @@ void ImgButton::updateFrame() { setFrameIndex (frameForState()); }
 
 void ImgButton::buttonStateChanged()
 {
-    if (!getClickingTogglesState())
+    if (!getClickingTogglesState() && handlingPress)
     {
         const bool pressed = getState() == buttonDown;
 
-        if (pressed != lastPressed)
+        if (pressed != held)
         {
-            lastPressed = pressed;
+            held = pressed;
             setBoolValue (nullptr, pressed);
             notifyUserChange();
         }
@@ -99,24 +98,29 @@ void ImgButton::enablementChanged()
 
 void ImgButton::mouseDown (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event))
+    if (!press.begin (event))
         return;
 
+    const juce::ScopedValueSetter<bool> user (handlingPress, true);
     beginGesture (nullptr);
     juce::Button::mouseDown (event);
 }
 
 void ImgButton::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
-        juce::Button::mouseDrag (event);
+    if (!press.isWidgetOwned())
+        return;
+
+    const juce::ScopedValueSetter<bool> user (handlingPress, true);
+    juce::Button::mouseDrag (event);
 }
 
 void ImgButton::mouseUp (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event))
+    if (!press.end())
         return;
 
+    const juce::ScopedValueSetter<bool> user (handlingPress, true);
     juce::Button::mouseUp (event);
     endGesture (nullptr);
 }

@@ -85,19 +85,19 @@ void ImgKnob::stoppedDragging() { endGesture (nullptr); }
 
 void ImgKnob::mouseDown (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.begin (event))
         juce::Slider::mouseDown (event);
 }
 
 void ImgKnob::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::Slider::mouseDrag (event);
 }
 
 void ImgKnob::mouseUp (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.end())
         juce::Slider::mouseUp (event);
 }
 

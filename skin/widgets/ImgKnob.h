@@ -53,6 +53,8 @@ protected:
 private:
     void setUpSlider();
 
+    Press press;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImgKnob)
 };
 

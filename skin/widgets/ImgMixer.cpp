@@ -15,7 +15,7 @@ ImgMixer::MasterSlider::MasterSlider (ImgMixer& owner)
 
 void ImgMixer::MasterSlider::mouseDown (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event))
+    if (!mousePress.begin (event))
         return;
 
     juce::Slider::mouseDown (event);
@@ -24,7 +24,7 @@ void ImgMixer::MasterSlider::mouseDown (const juce::MouseEvent& event)
 
 void ImgMixer::MasterSlider::mouseDrag (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event))
+    if (!mousePress.isWidgetOwned())
         return;
 
     juce::Slider::mouseDrag (event);
@@ -33,7 +33,7 @@ void ImgMixer::MasterSlider::mouseDrag (const juce::MouseEvent& event)
 
 void ImgMixer::MasterSlider::mouseUp (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event))
+    if (!mousePress.end())
         return;
 
     juce::Slider::mouseUp (event);
@@ -80,13 +80,7 @@ ImgMixer::ImgMixer (const juce::ValueTree& element, Skin& skin)
     attachContainer (element, *this);
 }
 
-ImgMixer::~ImgMixer()
-{
-    if (gestureParameter != nullptr)
-        gestureParameter->endGesture();
-
-    masterSlider.setLookAndFeel (nullptr);
-}
+ImgMixer::~ImgMixer() { masterSlider.setLookAndFeel (nullptr); }
 
 bool ImgMixer::stripLoaded (const juce::Identifier& attribute, const ImageStrip& strip)
 {
@@ -179,14 +173,16 @@ void ImgMixer::write (int column, float value)
     if (parameter == nullptr)
         return;
 
+    // One column's gesture at a time: the sweep ends the one it leaves.
     if (parameter != gestureParameter)
     {
         if (gestureParameter != nullptr)
-            gestureParameter->endGesture();
+            endGesture (gestureParameter);
 
         gestureParameter = parameter;
-        gestureParameter->beginGesture();
     }
+
+    beginGesture (parameter);
 
     setNormalisedValue (parameter, value);
     notifyUserChange();
@@ -242,9 +238,6 @@ void ImgMixer::release()
     activeColumn = -1;
     sweeping = false;
 
-    if (gestureParameter != nullptr)
-    {
-        gestureParameter->endGesture();
-        gestureParameter = nullptr;
-    }
+    endOpenGestures();
+    gestureParameter = nullptr;
 }

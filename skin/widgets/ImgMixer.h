@@ -45,6 +45,7 @@ public:
 
     private:
         ImgMixer& mixer;
+        Press mousePress;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterSlider)
     };

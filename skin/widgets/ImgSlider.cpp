@@ -158,18 +158,18 @@ void ImgSlider::stoppedDragging() { endGesture (nullptr); }
 
 void ImgSlider::mouseDown (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.begin (event))
         juce::Slider::mouseDown (event);
 }
 
 void ImgSlider::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::Slider::mouseDrag (event);
 }
 
 void ImgSlider::mouseUp (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.end())
         juce::Slider::mouseUp (event);
 }

@@ -69,5 +69,7 @@ private:
     bool integerMode = false;
     LF lookAndFeel;
 
+    Press press;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImgSlider)
 };

@@ -215,13 +215,13 @@ void ImgSwitch::enablementChanged()
 
 void ImgSwitch::mouseDown (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.begin (event))
         juce::Slider::mouseDown (event);
 }
 
 void ImgSwitch::mouseDrag (const juce::MouseEvent& event)
 {
-    if (isEditorGesture (event) || (noDrag && style != rotaryStyle))
+    if (!press.isWidgetOwned() || (noDrag && style != rotaryStyle))
         return;
 
     juce::Slider::mouseDrag (event);
@@ -229,7 +229,7 @@ void ImgSwitch::mouseDrag (const juce::MouseEvent& event)
 
 void ImgSwitch::mouseUp (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.end())
         juce::Slider::mouseUp (event);
 }
 

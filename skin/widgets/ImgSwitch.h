@@ -93,5 +93,7 @@ private:
     bool extraFrame = false;
     juce::Range<int> givenFrames, clampedFrames;
 
+    Press press;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImgSwitch)
 };

@@ -4,6 +4,8 @@
 
 ParameterController::~ParameterController()
 {
+    endOpenGestures();
+
     for (auto* p : parameters)
         p->removeAsyncListener (this);
 }
@@ -82,14 +84,26 @@ void ParameterController::setBoolValue (Parameter* parameter, bool value)
 
 void ParameterController::beginGesture (Parameter* parameter)
 {
-    if (auto* p = select (parameter))
+    if (auto* p = select (parameter); p != nullptr && !openGestures.contains (p))
+    {
+        openGestures.add (p);
         p->beginGesture();
+    }
 }
 
 void ParameterController::endGesture (Parameter* parameter)
 {
-    if (auto* p = select (parameter))
+    if (auto* p = select (parameter); p != nullptr && openGestures.contains (p))
+    {
+        openGestures.removeFirstMatchingValue (p);
         p->endGesture();
+    }
+}
+
+void ParameterController::endOpenGestures()
+{
+    while (!openGestures.isEmpty())
+        openGestures.removeAndReturn (openGestures.size() - 1)->endGesture();
 }
 
 void ParameterController::notifyUserChange()

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 class ParameterManager;
 
 /** The binding of a skin widget to one or more parameters (the first one is its main parameter).
@@ -56,6 +58,8 @@ public:
     void setNormalisedValue (Parameter* parameter, float normalised);
     void setIntValue (Parameter* parameter, int value);
     void setBoolValue (Parameter* parameter, bool value);
+    /** A gesture on the parameter: begun once however often it is asked for, ended only when it was begun
+        here, so that every begin the host sees has its end. */
     void beginGesture (Parameter* parameter);
     void endGesture (Parameter* parameter);
 
@@ -65,12 +69,39 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
-    /** Whether a mouse event belongs to the editor's gestures (Shift: reset, right button: parameter info)
-        rather than to the control: such events are not handled by bound widgets at all. */
+    /** Whether a press belongs to the editor's gestures (Shift: reset, right button: parameter info) rather
+        than to the control. Widgets ask once, at the press, through a Press. */
     static bool isEditorGesture (const juce::MouseEvent& event)
     {
         return event.mods.isShiftDown() || event.mods.isRightButtonDown();
     }
+
+    /** Who owns a mouse press on a widget, decided once when the button goes down: the editor or the widget.
+        The answer holds until the release whatever keys or buttons change meanwhile, so a press the widget
+        took always reaches its release (and the gesture it began ends), and one the editor took never
+        reaches the widget. */
+    class Press
+    {
+    public:
+        /** A press: whether the widget takes it. */
+        bool begin (const juce::MouseEvent& event) noexcept
+        {
+            widgetOwned = !isEditorGesture (event);
+            return widgetOwned;
+        }
+        /** During the press: whether the widget took it. */
+        bool isWidgetOwned() const noexcept { return widgetOwned; }
+        /** The release: whether the widget took the press, which ends here. */
+        bool end() noexcept { return std::exchange (widgetOwned, false); }
+
+    private:
+        bool widgetOwned = false;
+    };
+
+    /** Ends every gesture this controller began and has not ended (the widget goes, or its window closes,
+        in the middle of a drag). */
+    void endOpenGestures();
+    bool hasOpenGesture() const noexcept { return !openGestures.isEmpty(); }
 
     /** Whether the editor may reset the parameter on a double click. */
     bool resetAllowed = true;
@@ -80,6 +111,7 @@ private:
 
     juce::Array<Parameter*> parameters;
     juce::Array<Listener*> listeners;
+    juce::Array<Parameter*> openGestures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterController)
 };

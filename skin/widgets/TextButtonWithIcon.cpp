@@ -163,18 +163,18 @@ void TextButtonWithIcon::parameterValueChanged (Parameter& parameter)
 
 void TextButtonWithIcon::mouseDown (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.begin (event))
         juce::TextButton::mouseDown (event);
 }
 
 void TextButtonWithIcon::mouseDrag (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.isWidgetOwned())
         juce::TextButton::mouseDrag (event);
 }
 
 void TextButtonWithIcon::mouseUp (const juce::MouseEvent& event)
 {
-    if (!isEditorGesture (event))
+    if (press.end())
         juce::TextButton::mouseUp (event);
 }

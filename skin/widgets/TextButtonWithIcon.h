@@ -64,5 +64,7 @@ private:
     float iconScale = 0.6f;
     bool iconOnRight = false;
 
+    Press press;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextButtonWithIcon)
 };

@@ -27,7 +27,10 @@ void ToolbarDrawableButton::clicked()
 {
     if (getClickingTogglesState() && getParameter (0) != nullptr)
     {
+        // A click is a whole gesture, so hosts record it as one touch.
+        beginGesture (nullptr);
         setBoolValue (nullptr, getToggleState());
+        endGesture (nullptr);
         notifyUserChange();
     }
 }

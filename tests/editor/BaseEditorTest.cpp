@@ -262,18 +262,26 @@ TEST_F (BaseEditorTest, SizeChangeAsksToKeepItAndRevertsWithTheRestoringOverlay)
     pump (100);
     EXPECT_EQ (editor.getSizeAlert(), nullptr) << "a revert asks nothing";
 
-    // A theme change asks too; "OK" keeps it.
-    editor.menuResult (BasePluginEditor::firstThemeId + 1);
+    // "OK" keeps a new size.
+    editor.menuResult (BasePluginEditor::firstSizeId + 1);
     ASSERT_TRUE (scratch.waitForSkin());
-    EXPECT_TRUE (editor.getCurrentSkin().matches ({"Dark", "1180"}));
-    EXPECT_TRUE (theme->isDark());
     ASSERT_TRUE (pumpUntil ([&] { return editor.getSizeAlert() != nullptr; }));
     int hostUpdates = 0;
     editor.onHostDisplayUpdate = [&] { ++hostUpdates; };
     editor.getSizeAlert()->pressButton (Q7R::AlertWindow::okId);
     EXPECT_EQ (hostUpdates, 1);
     pump (100);
-    EXPECT_TRUE (editor.getCurrentSkin().matches ({"Dark", "1180"}));
+    EXPECT_TRUE (editor.getCurrentSkin().matches ({".", "1475"}));
+
+    // A theme keeps the size: it is applied without a question.
+    editor.menuResult (BasePluginEditor::firstThemeId + 1);
+    ASSERT_TRUE (scratch.waitForSkin());
+    EXPECT_TRUE (editor.getCurrentSkin().matches ({"Dark", "1475"}));
+    EXPECT_TRUE (theme->isDark());
+    pump (200);
+    EXPECT_EQ (editor.getSizeAlert(), nullptr) << "a theme change asks nothing";
+    EXPECT_FALSE (editor.getSkinLoader().isTimerRunning());
+    EXPECT_TRUE (editor.getCurrentSkin().matches ({"Dark", "1475"}));
 }
 
 TEST_F (BaseEditorTest, SystemScaleCancelReturnsWithoutASecondAlert)

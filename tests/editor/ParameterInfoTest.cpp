@@ -145,6 +145,35 @@ TEST_F (ParameterInfoTest, ClosingWithoutOkUndoesTheWholeLearn)
     EXPECT_EQ (map.getParameter (13), nullptr);
 }
 
+TEST_F (ParameterInfoTest, CancelDuringALearnRestoresEveryBindingFromBeforeIt)
+{
+    auto* feedback = parameters.getParameter (Index::masterFeedback);
+    auto* shuffle = parameters.getParameter (Index::shuffle);
+    map.assign (feedback, 3);
+    map.assign (shuffle, 12);
+
+    auto& info = open (Index::masterFeedback);
+    press (info, "Learn");
+    moveController (12); // takes controller 12 away from "Shuffle"
+    ASSERT_TRUE (pumpUntil ([&] { return info.getControllerText() == "#12"; }, 1000));
+
+    press (info, "Cancel");
+    EXPECT_FALSE (map.isLearning());
+    EXPECT_EQ (map.getController (feedback), 3);
+    EXPECT_EQ (map.getController (shuffle), 12);
+    EXPECT_EQ (info.getControllerText(), "#3");
+    EXPECT_FALSE (info.isConfirming());
+    EXPECT_TRUE (editor.isShown (info)) << "Cancel leaves the panel open";
+
+    // Closing the panel afterwards changes nothing more; a new learn confirmed with "OK" still keeps.
+    press (info, "Learn");
+    moveController (40);
+    ASSERT_TRUE (pumpUntil ([&] { return info.getControllerText() == "#40"; }, 1000));
+    press (info, "OK");
+    EXPECT_EQ (map.getController (feedback), 40);
+    EXPECT_EQ (map.getController (shuffle), 12);
+}
+
 TEST_F (ParameterInfoTest, CollapsedSectionIsRememberedForTheNextPanel)
 {
     auto& info = open (Index::masterFeedback);

@@ -1,4 +1,4 @@
-// The product editor: the tap panel rules, tempo tap, meters and the padlock.
+// The product editor: the tap panel rules, meters and the padlock.
 #include "EditorTestSupport.h"
 
 #include "parameters/BrixolanParameterIndex.h"
@@ -119,76 +119,14 @@ TEST_F (TapPanelTest, PadlockButtonLocksFx)
     button->triggerClick();
     pump (30);
     EXPECT_FALSE (padlock.isLocked());
-}
 
-TEST_F (TapPanelTest, TempoTapSetsTheDelayTimeOrTheNearestNote)
-{
-    auto* delayTime = parameters.getParameter (Index::delayTime);
-    setText (Index::delayTimeSync, "false");
-    setText (Index::delayTime, "250");
-    const float before = delayTime->getValue();
-
-    editor.tempoTap (10000);
-    EXPECT_FLOAT_EQ (delayTime->getValue(), before) << "the first tap only starts the count";
-    editor.tempoTap (10500);
-    EXPECT_FLOAT_EQ (delayTime->getValue(), 500.0f);
-    editor.tempoTap (11000);
-    EXPECT_FLOAT_EQ (delayTime->getValue(), 500.0f);
-
-    setText (Index::delayTime, "300");
-    editor.tempoTap (12200); // more than twice the average later: a new count, nothing set
-    EXPECT_FLOAT_EQ (delayTime->getValue(), 300.0f);
-    editor.tempoTap (12600);
-    EXPECT_FLOAT_EQ (delayTime->getValue(), 400.0f);
-
-    // Synchronised at 120 BPM: 125 ms is a sixteenth.
-    ASSERT_DOUBLE_EQ (scratch.getPlugin().getHostTempo(), 120.0);
-    setText (Index::delayTimeSync, "true");
-    setText (Index::delayTimeDuration, "1/4");
-    setText (Index::delayTimeNoteScale, "Triplet");
-    editor.tempoTap (20000);
-    editor.tempoTap (20125);
-    EXPECT_EQ (parameters.getText (Index::delayTimeDuration), "1/16");
-    EXPECT_EQ (parameters.getText (Index::delayTimeNoteScale), "Full");
-}
-
-TEST (TempoTapDetector, AveragesTheLastFourIntervals)
-{
-    TempoTapDetector detector;
-    const std::pair<juce::uint32, int> taps[] = {
-        {1000, 0}, {1400, 400}, {1900, 450}, {2500, 500}, {3200, 550}, {3500, 525}, // ring of four: 300 500 600 700
-        {4700, 0},                                                                    // 1200 > 2 x 500: restart
-        {5000, 300},
-    };
-
-    for (auto& [time, expected] : taps)
-        EXPECT_EQ (detector.tap (time), expected) << time;
-}
-
-TEST (NoteTable, SortedByLengthAndNearestFirstWins)
-{
-    const auto table = BrixolanEditor::createNoteTable();
-    ASSERT_EQ (table.size(), 12u);
-    EXPECT_EQ (table.front().duration + " " + table.front().scale, "1/64 Triplet");
-    EXPECT_EQ (table.back().duration + " " + table.back().scale, "1/8 Dotted");
-
-    for (size_t i = 1; i < table.size(); ++i)
-        EXPECT_LE (table[i - 1].length, table[i].length);
-
-    const std::tuple<double, const char*, const char*> cases[] = {
-        {0.0625, "1/16", "Full"}, {0.09375, "1/16", "Dotted"}, {0.125, "1/8", "Full"},
-        {10.0, "1/8", "Dotted"},  {0.0, "1/64", "Triplet"},
-    };
-
-    for (auto& [length, duration, scale] : cases)
-    {
-        auto* note = BrixolanEditor::findNearestNote (table, length);
-        ASSERT_NE (note, nullptr);
-        EXPECT_EQ (note->duration, duration) << length;
-        EXPECT_EQ (note->scale, scale) << length;
-    }
-
-    EXPECT_EQ (BrixolanEditor::findNearestNote ({}, 0.25), nullptr);
+    // A state that loads with the padlock locked shows it locked.
+    auto state = scratch.getPlugin().createState (false);
+    state->createNewChildElement ("FXPadlock")->setAttribute ("locked", true);
+    scratch.getPlugin().loadState (state.get());
+    EXPECT_TRUE (padlock.isLocked());
+    ASSERT_TRUE (pumpUntil ([&] { return button->getToggleState(); }, 1000));
+    EXPECT_EQ (button->getFrameIndex(), button->frameForState());
 }
 
 TEST_F (TapPanelTest, MetersFallByTheDecayFactorWhenAudioStops)

@@ -8,6 +8,8 @@
 #include "skin/widgets/ImgSlider.h"
 #include "skin/widgets/ImgSwitch.h"
 
+#include <functional>
+
 using namespace skintree;
 using packagetest::entry;
 
@@ -214,6 +216,61 @@ TEST_F (SkinTreeTest, ButtonsShowAndWriteTheirState)
     EXPECT_FALSE (power->getBoolValue());
 }
 
+TEST_F (SkinTreeTest, AMomentaryButtonWritesOnlyWhenTheUserPressesAndReleasesIt)
+{
+    auto root = buildControls ("<ImgButton name=\"m\" img=\"button_2.png\" param=\"Power\"/>");
+    auto* m = find<ImgButton> ("m");
+    root->setVisible (true);
+    m->setVisible (true);
+
+    // Automation holds the value true; the button shows it pressed.
+    power->setBoolValue (true, true);
+    guitest::pumpMessages();
+    ASSERT_EQ (m->getFrameIndex(), 1);
+
+    // Hover, visibility, enabling and focus change the button's state but write nothing.
+    juce::Component& component = *m;
+    const std::pair<const char*, std::function<void()>> touches[] = {
+        {"mouse enter",
+         [&] {
+             component.mouseEnter (mouseAt (*m, {5, 5}, {}));
+         }},
+        {"mouse exit",
+         [&] {
+             component.mouseExit (mouseAt (*m, {50, 50}, {}));
+         }},
+        {"hidden", [&] { m->setVisible (false); }},
+        {"shown", [&] { m->setVisible (true); }},
+        {"disabled", [&] { m->setEnabled (false); }},
+        {"enabled", [&] { m->setEnabled (true); }},
+        {"focus lost", [&] { component.focusLost (juce::Component::focusChangedDirectly); }},
+        {"a skin installed around it",
+         [&]
+         {
+             root->setVisible (false);
+             root->setVisible (true);
+         }},
+    };
+
+    for (const auto& [name, touch] : touches)
+    {
+        touch();
+        guitest::pumpMessages();
+        EXPECT_TRUE (power->getBoolValue()) << name;
+    }
+
+    EXPECT_EQ (m->getFrameIndex(), 1);
+
+    // The user's own press and release do write.
+    power->setBoolValue (false, true);
+    guitest::pumpMessages();
+    EXPECT_EQ (m->getFrameIndex(), 0);
+    m->mouseDown (mouseAt (*m, {5, 5}));
+    EXPECT_TRUE (power->getBoolValue());
+    m->mouseUp (mouseAt (*m, {5, 5}));
+    EXPECT_FALSE (power->getBoolValue());
+}
+
 TEST_F (SkinTreeTest, SliderDrawsItsThumbAndStepsThroughIntegerParameters)
 {
     auto root =
@@ -311,12 +368,20 @@ TEST_F (SkinTreeTest, BenderAndWheelSpringBackWhenReleased)
     ASSERT_NE (wheel, nullptr);
     EXPECT_EQ (bend->getMinimum(), -1.0);
 
+    // Shift or the right button at the release does not keep them from springing back.
+    const juce::ModifierKeys releases[] = {juce::ModifierKeys::leftButtonModifier,
+                                           juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier,
+                                           juce::ModifierKeys::rightButtonModifier};
+
     for (auto* knob : {static_cast<ImgKnob*> (bend), static_cast<ImgKnob*> (wheel)})
     {
-        knob->mouseDown (mouseAt (*knob, {30, 100}));
-        knob->mouseDrag (mouseAt (*knob, {30, 0}, juce::ModifierKeys::leftButtonModifier, {30, 100}, true));
-        EXPECT_NEAR (knob->getValue(), knob == bend ? 0.8 : 0.4, 1.0e-9);
-        knob->mouseUp (mouseAt (*knob, {30, 0}, juce::ModifierKeys::leftButtonModifier, {30, 100}, true));
-        EXPECT_EQ (knob->getValue(), 0.0);
+        for (const auto release : releases)
+        {
+            knob->mouseDown (mouseAt (*knob, {30, 100}));
+            knob->mouseDrag (mouseAt (*knob, {30, 0}, juce::ModifierKeys::leftButtonModifier, {30, 100}, true));
+            EXPECT_NEAR (knob->getValue(), knob == bend ? 0.8 : 0.4, 1.0e-9);
+            knob->mouseUp (mouseAt (*knob, {30, 0}, release, {30, 100}, true));
+            EXPECT_EQ (knob->getValue(), 0.0) << release.getRawFlags();
+        }
     }
 }

@@ -198,6 +198,49 @@ TEST_F (StatePlugin, ChunkRestoresTheSameStateInAFreshInstance)
     EXPECT_EQ (original->getPlugin().getStateRequests(), 1);
 }
 
+TEST_F (StatePlugin, TheFxPadlockIsKeptInTheStateAndNeverKeepsTheStatesOwnFxOut)
+{
+    const auto padlockOf = [] (PluginAudioProcessor& processor) -> ParameterPadlock&
+    { return static_cast<BrixolanParameterManager&> (processor.getPlugin().getParameterManager()).getPadlock(); };
+
+    struct Case
+    {
+        bool savedLocked, loadingInstanceLocked;
+    };
+
+    for (const auto c : {Case{true, false}, Case{true, true}, Case{false, true}, Case{false, false}})
+    {
+        SCOPED_TRACE (juce::String ("saved ") + (c.savedLocked ? "locked" : "unlocked") + ", restored into "
+                      + (c.loadingInstanceLocked ? "a locked" : "an unlocked") + " instance");
+        auto original = newInstance();
+        setText (*original, "FX", "73");
+        padlockOf (*original).setLocked (c.savedLocked);
+        const auto chunk = chunkOf (*original);
+
+        auto restored = newInstance();
+        setText (*restored, "FX", "20");
+        padlockOf (*restored).setLocked (c.loadingInstanceLocked);
+        restored->setStateInformation (chunk.getData(), (int)chunk.getSize());
+
+        EXPECT_EQ (padlockOf (*restored).isLocked(), c.savedLocked);
+        EXPECT_EQ (textOf (*restored, "FX"), "73") << "the project's own dry/wet comes back";
+        EXPECT_EQ (stateOf (*restored), stateOf (*original));
+    }
+
+    // A state saved before the padlock was kept loads unlocked.
+    auto original = newInstance();
+    padlockOf (*original).setLocked (true);
+    auto oldState = original->getPlugin().createState (false);
+    oldState->deleteAllChildElementsWithTagName ("FXPadlock");
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*oldState, chunk);
+
+    auto restored = newInstance();
+    padlockOf (*restored).setLocked (true);
+    restored->setStateInformation (chunk.getData(), (int)chunk.getSize());
+    EXPECT_FALSE (padlockOf (*restored).isLocked());
+}
+
 TEST_F (StatePlugin, ForeignOrBrokenChunksChangeNothing)
 {
     auto processor = newInstance();
