@@ -236,8 +236,6 @@ void BrixolanDelayCore::process (const float* inLeft,
         return;
     }
 
-    settleDirectGlide();
-
     if (activity.canBeActive (maxSamples + guardSize))
         activity.setReach (getReach());
 
@@ -274,6 +272,7 @@ void BrixolanDelayCore::process (const float* inLeft,
     }
 
     markRingWritten();
+    settleDirectGlide();
 
     // Without feedback gain for the whole block the echo is exactly 0, so only the last read (the next block's
     // feedback source) is needed.

@@ -116,6 +116,7 @@ void BrixolanPreDelayCore::process (const float* inLeft,
 {
     jassert (!awaitingFilter);
     const float meterDecay = context->meterDecayFloat;
+    followsSilence = silentBlock;
     silentBlock = false;
 
     if (bypassed)
@@ -189,7 +190,6 @@ void BrixolanPreDelayCore::process (const float* inLeft,
         }
 
         silentBlock = true;
-        forgetFilterSwitch (0.0f, 0.0f);
         return;
     }
 
@@ -568,6 +568,14 @@ void BrixolanPreDelayCore::correctFilterSwitch (float* outLeft, float* outRight,
 {
     if (count <= 0)
         return;
+
+    // After silence the output comes from 0, and a correction still decaying then has nothing left to correct.
+    if (followsSilence)
+    {
+        followsSilence = false;
+        lastOutputLeft = lastOutputRight = 0.0f;
+        switchOffsetLeft = switchOffsetRight = 0.0f;
+    }
 
     if (switchPending)
     {

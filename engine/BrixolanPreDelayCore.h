@@ -152,7 +152,7 @@ private:
     */
     void correctFilterSwitch (float* outLeft, float* outRight, int count) noexcept;
 
-    /** A block that outputs what correctFilterSwitch did not see (silence, bypass): no jump to correct. */
+    /** A block that outputs what correctFilterSwitch did not see (bypass): no jump to correct. */
     void forgetFilterSwitch (float lastLeft, float lastRight) noexcept;
 
     /** Runs the filter over the outputs, or leaves it to the group, then the rest of the block. glide, when not
@@ -185,6 +185,7 @@ private:
     float switchDecay = 1.0f;
     bool switchPending = false; // the filter was switched in or out since the last block
     bool silentBlock = false;
+    bool followsSilence = false; // the block before this one was silent
     bool awaitingFilter = false;
     bool silentPathEnabled = true;
     int inputMarkLeft = -1; // last input samples of the block above the silence threshold, -1 for none

@@ -409,20 +409,31 @@ TEST_F (PositionLineFixture, MasterFilterOffClearsEveryFilterState)
     run (500, 1.0f, 1.0f);
     const float filtered = run (1, 1.0f, 1.0f).first[0];
 
-    // Its own type is band-pass, yet the master switching Off clears it: the next sample starts from zero.
+    // Its own type is band-pass, yet the master switching Off clears it: it starts again from zero state. The
+    // jump that would make is subtracted and decays, so the output goes on from where it was.
     line.setMasterFilterType (BrixolanPreDelayCore::filterOff);
-    const float afterClear = run (1, 1.0f, 1.0f).first[0];
-    EXPECT_NE (filtered, afterClear);
+    EXPECT_TRUE (line.getFilter().isStateZero());
+    const auto afterClear = run (4410, 1.0f, 1.0f).first;
+    EXPECT_NEAR (afterClear[0], filtered, 1.0e-4f);
 
-    // The same sample through a filter that starts from zero state.
+    // The same samples through a filter that starts from zero state: once the correction has died away the
+    // output is that filter's exactly.
     TapFilter reference (&context);
     reference.setMode (StateVariableFilter::bandPass);
     float l = 0.0f, r = 0.0f;
     reference.updateCoefficients (line.getControlCurrent (3), line.getControlCurrent (4));
     reference.processPair (l, r);
-    l = r = 1.0f;
-    reference.processPair (l, r);
-    EXPECT_EQ (afterClear, l);
+    std::vector<float> fromZero;
+
+    for (size_t i = 0; i < afterClear.size(); ++i)
+    {
+        l = r = 1.0f;
+        reference.processPair (l, r);
+        fromZero.push_back (l);
+    }
+
+    EXPECT_GT (std::abs (fromZero[0] - filtered), 5.0e-4f); // the jump there was to correct
+    EXPECT_EQ (afterClear.back(), fromZero.back());
 }
 
 TEST_F (PositionLineFixture, MasterFilterTypeFollowsAndOffBypasses)
