@@ -15,32 +15,38 @@ AlertWindow::FocusTraverser::FocusTraverser (AlertWindow& w)
 
 juce::Component* AlertWindow::FocusTraverser::getDefaultComponent (juce::Component*)
 {
-    if (window.defaultButton != nullptr)
+    // Only an enabled button can take the focus: offering a disabled one (OK while the text is not valid) would
+    // send JUCE back here for ever.
+    if (window.defaultButton != nullptr && window.defaultButton->isEnabled())
         return window.defaultButton;
 
-    return window.buttons.getFirst();
+    for (auto* button : window.buttons)
+        if (button->isEnabled())
+            return button;
+
+    return nullptr;
 }
 
-juce::Component* AlertWindow::FocusTraverser::getNextComponent (juce::Component* current)
+juce::Component* AlertWindow::FocusTraverser::step (juce::Component* current, int delta) const
 {
     const auto count = window.buttons.size();
+    auto index = window.buttons.indexOf (dynamic_cast<juce::TextButton*> (current));
 
-    if (count == 0)
-        return nullptr;
+    if (index < 0)
+        index = delta > 0 ? -1 : 0;
 
-    const auto index = window.buttons.indexOf (dynamic_cast<juce::TextButton*> (current));
-    return window.buttons[index < 0 ? 0 : (index + 1) % count];
+    for (int i = 1; i <= count; ++i)
+        if (auto* button = window.buttons[((index + i * delta) % count + count) % count]; button->isEnabled())
+            return button;
+
+    return nullptr;
 }
+
+juce::Component* AlertWindow::FocusTraverser::getNextComponent (juce::Component* current) { return step (current, 1); }
 
 juce::Component* AlertWindow::FocusTraverser::getPreviousComponent (juce::Component* current)
 {
-    const auto count = window.buttons.size();
-
-    if (count == 0)
-        return nullptr;
-
-    const auto index = window.buttons.indexOf (dynamic_cast<juce::TextButton*> (current));
-    return window.buttons[index <= 0 ? count - 1 : index - 1];
+    return step (current, -1);
 }
 
 std::vector<juce::Component*> AlertWindow::FocusTraverser::getAllComponents (juce::Component*)

@@ -65,6 +65,9 @@ public:
         std::vector<juce::Component*> getAllComponents (juce::Component* parent) override;
 
     private:
+        /** The next enabled button delta places away (wrapping), or null. */
+        juce::Component* step (juce::Component* current, int delta) const;
+
         AlertWindow& window;
     };
 

@@ -78,7 +78,6 @@ TEST_F (DisplayParametersTest, InternalParametersAreNotOfferedToHostsAndTheirWri
     scratch.openWindow();
     ASSERT_TRUE (scratch.waitForSkin());
     HostNotifications host;
-    processor.addListener (&host);
 
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
@@ -91,6 +90,11 @@ TEST_F (DisplayParametersTest, InternalParametersAreNotOfferedToHostsAndTheirWri
 
         processor.processBlock (buffer, midi);
     };
+
+    // The first blocks tell the host the tail of the settings (once); what follows is the meters' alone.
+    play();
+    pump (100);
+    processor.addListener (&host);
 
     // Two seconds of noise first, so that the taps sound.
     for (int block = 0; block < 375; ++block)

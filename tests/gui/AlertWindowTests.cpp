@@ -176,6 +176,17 @@ TEST_F (AlertWindowTest, TabCyclesThroughTheButtonsOnlyAndWraps)
     EXPECT_EQ (traverser.getPreviousComponent (&a), &c);
     EXPECT_EQ (traverser.getNextComponent (&window->getMessageLabel()), &a);
     EXPECT_EQ (traverser.getAllComponents (window.get()).size(), 3u);
+
+    // A disabled button (OK while the text is not valid) is never offered: JUCE would come back to the
+    // traverser for ever (a stack overflow the monkey test found). With every button off there is nothing.
+    c.setEnabled (false);
+    EXPECT_EQ (traverser.getDefaultComponent (window.get()), &a);
+    EXPECT_EQ (traverser.getNextComponent (&b), &a);
+    EXPECT_EQ (traverser.getPreviousComponent (&a), &b);
+    a.setEnabled (false);
+    b.setEnabled (false);
+    EXPECT_EQ (traverser.getDefaultComponent (window.get()), nullptr);
+    EXPECT_EQ (traverser.getNextComponent (&a), nullptr);
 }
 
 TEST_F (AlertWindowTest, TimeLimitedAlertCountsDownAndAnswersCancelAfterFifteenTicks)
