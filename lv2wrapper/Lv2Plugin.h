@@ -4,7 +4,7 @@
 #include "lv2wrapper/Lv2PortTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -48,7 +48,6 @@ public:
 
     PluginAudioProcessor& getProcessor() const noexcept { return *processor; }
     const Lv2PortTable& getPortTable() const noexcept { return *portTable; }
-    int getMaximumBlockLength() const noexcept { return maximumBlockLength; }
 
     /** The maximum block length among the host's options: an atom:Int of 4 or 8 bytes (hosts differ) or an
         atom:Long; the nominal length when no maximum is given. Empty when the options tell neither.

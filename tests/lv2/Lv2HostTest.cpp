@@ -10,6 +10,7 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
+#include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
 #include <lv2/units/units.h>
 #include <lv2/urid/urid.h>
@@ -575,4 +576,78 @@ TEST (Lv2Host, StateSavedByTheEarlierLv2BuildRestoresIdentically)
     EXPECT_EQ (restored.at ("Tap 1 Delay"), "x4");
     EXPECT_EQ (restored.at ("Delay Time Sync"), "Off");
     EXPECT_EQ (restored.at ("Tap 1 Input"), "Off");
+}
+
+TEST (Lv2Host, FactoryPresetsApplyThroughTheControlPorts)
+{
+    // Every factory preset is a preset of the bundle with its own name; applied the way hosts apply presets
+    // (lilv sets the ports it stores), it gives the plug-in the preset file's values.
+    auto& w = world();
+    ASSERT_NE (w.plugin, nullptr);
+    auto* presets = lilv_plugin_get_related (w.plugin, w.uri (LV2_PRESETS__Preset));
+    const auto presetFiles = juce::File (juce::String (BRIXOLAN_TEST_SOURCE_DIR) + "/resources/factory-presets")
+                                 .findChildFiles (juce::File::findFiles, false, "*.bxprs");
+    EXPECT_EQ ((int)lilv_nodes_size (presets), presetFiles.size());
+
+    std::map<juce::String, juce::String> uriOfLabel;
+
+    LILV_FOREACH (nodes, i, presets)
+    {
+        const auto* preset = lilv_nodes_get (presets, i);
+        lilv_world_load_resource (w.world, preset);
+        auto* labels = lilv_world_find_nodes (w.world, preset, w.uri (LILV_NS_RDFS "label"), nullptr);
+        ASSERT_EQ (lilv_nodes_size (labels), 1u) << lilv_node_as_uri (preset);
+        uriOfLabel[lilv_node_as_string (lilv_nodes_get_first (labels))] = lilv_node_as_uri (preset);
+        lilv_nodes_free (labels);
+    }
+
+    lilv_nodes_free (presets);
+
+    for (const auto& file : presetFiles)
+        EXPECT_EQ (uriOfLabel.count (file.getFileNameWithoutExtension()), 1u) << file.getFileName();
+
+    for (const juce::String name : {"Acid Sequence", "Ping-Pong Triplets", "- Bypass -"})
+    {
+        SCOPED_TRACE (name);
+        ASSERT_EQ (uriOfLabel.count (name), 1u);
+        Host host;
+        ASSERT_NE (host.instance, nullptr);
+        auto* uri = lilv_new_uri (w.world, uriOfLabel[name].toRawUTF8());
+        auto* state = lilv_state_new_from_world (w.world, &host.urids.mapFeature, uri);
+        lilv_node_free (uri);
+        ASSERT_NE (state, nullptr);
+        lilv_state_restore (
+            state,
+            host.instance,
+            [] (const char* symbol, void* userData, const void* value, uint32_t size, uint32_t)
+            {
+                if (size == sizeof (float))
+                    static_cast<Host*> (userData)->control (symbol) = *static_cast<const float*> (value);
+            },
+            &host,
+            0,
+            nullptr);
+        lilv_state_free (state);
+        host.run (64);
+        const auto values = chunkValues (host.storeChunk());
+
+        const auto document = juce::parseXML (
+            juce::File (juce::String (BRIXOLAN_TEST_SOURCE_DIR) + "/resources/factory-presets/" + name + ".bxprs"));
+        ASSERT_NE (document, nullptr);
+        int compared = 0;
+
+        for (auto* entry : document->getChildByName ("Parameters")->getChildWithTagNameIterator ("param"))
+        {
+            const auto parameter = entry->getStringAttribute ("name");
+            const auto found = values.find (parameter);
+
+            if (found == values.end())
+                continue; // not a host parameter
+
+            EXPECT_EQ (found->second, entry->getStringAttribute ("value")) << parameter;
+            ++compared;
+        }
+
+        EXPECT_EQ (compared, 172);
+    }
 }
