@@ -10,7 +10,7 @@
 #include "RenderTestHelpers.h"
 #include "RenderOptions.h"
 #include "SessionSetup.h"
-#include "lv2wrapper/Lv2PortTable.h"
+#include "plugin/lv2/Lv2PortTable.h"
 #include "plugin/BasePlugin.h"
 #include "plugin/PluginAudioProcessor.h"
 

@@ -6,7 +6,7 @@
 // Writes manifest.ttl, Brixolan.ttl (the plug-in and its ports), BrixolanUI.ttl (the editor) and one file per
 // factory preset under presets/.
 
-#include "lv2wrapper/Lv2PortTable.h"
+#include "plugin/lv2/Lv2PortTable.h"
 #include "parameters/ParameterManager.h"
 #include "plugin/BasePlugin.h"
 #include "plugin/PluginAudioProcessor.h"

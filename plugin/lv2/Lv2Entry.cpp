@@ -1,7 +1,7 @@
 // The entry points of the LV2 bundle's library: the plug-in's descriptor and its UI's.
 
-#include "lv2wrapper/Lv2Plugin.h"
-#include "lv2wrapper/Lv2Ui.h"
+#include "plugin/lv2/Lv2Plugin.h"
+#include "plugin/lv2/Lv2Ui.h"
 
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/state/state.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lv2wrapper/Lv2MessageLoop.h"
-#include "lv2wrapper/Lv2PortTable.h"
+#include "plugin/lv2/Lv2MessageLoop.h"
+#include "plugin/lv2/Lv2PortTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>

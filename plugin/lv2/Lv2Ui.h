@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lv2wrapper/Lv2MessageLoop.h"
+#include "plugin/lv2/Lv2MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "lv2wrapper/Lv2MessageLoop.h"
+#include "plugin/lv2/Lv2MessageLoop.h"
 
 namespace juce
 {

@@ -1,4 +1,4 @@
-#include "lv2wrapper/Lv2PortTable.h"
+#include "plugin/lv2/Lv2PortTable.h"
 
 #include "parameters/ParameterManager.h"
 #include "parameters/ParameterTypes.h"

@@ -1,7 +1,7 @@
-#include "lv2wrapper/Lv2Ui.h"
+#include "plugin/lv2/Lv2Ui.h"
 
-#include "lv2wrapper/Lv2Plugin.h"
-#include "lv2wrapper/Lv2PortTable.h"
+#include "plugin/lv2/Lv2Plugin.h"
+#include "plugin/lv2/Lv2PortTable.h"
 #include "plugin/BasePlugin.h"
 #include "plugin/PluginAudioProcessor.h"
 

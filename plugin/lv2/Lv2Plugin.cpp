@@ -1,4 +1,4 @@
-#include "lv2wrapper/Lv2Plugin.h"
+#include "plugin/lv2/Lv2Plugin.h"
 
 #include "plugin/BasePlugin.h"
 #include "plugin/PluginAudioProcessor.h"
