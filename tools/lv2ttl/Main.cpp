@@ -243,6 +243,11 @@ int main (int argc, char* argv[])
              << "<" << uiUri << ">\n\ta ui:X11UI ;\n\tui:binary <" << library
              << "> ;\n\trdfs:seeAlso <BrixolanUI.ttl> .\n";
 
+    // Only the files written here describe the bundle: any other description (left by an earlier build of the
+    // bundle in the same folder) would be read by hosts and validators too.
+    for (const auto& stale : bundle.findChildFiles (juce::File::findFiles, false, "*.ttl"))
+        stale.deleteFile();
+
     bool ok = write (bundle.getChildFile ("Brixolan.ttl"), pluginDescription (table))
               && write (bundle.getChildFile ("BrixolanUI.ttl"), uiDescription());
 
