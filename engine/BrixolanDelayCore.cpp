@@ -1,6 +1,7 @@
 #include "engine/BrixolanDelayCore.h"
 
 #include "engine/Saturation.h"
+#include "engine/SincRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,27 +107,16 @@ void readSincRun (const float* buffer,
 
         const int index = (int)first;
         const int phase = (int)((first - index) * InterpolationTable::phases);
-        FilterLanes::Float4 kernel[(size_t)taps / 4];
-        std::memcpy (kernel, coefficients + phase * taps, sizeof (kernel));
+        const float* kernel = coefficients + phase * taps;
 
-        for (int j = 0; k + j < count; ++j)
-        {
-            int start = index + j;
+        // The reads that would run past the buffer's end start one ring earlier, where the guard zone holds
+        // the ring's continuation.
+        const int n = count - k;
+        const int beforeWrap = std::max (0, std::min (n, ringEnd + BrixolanDelayLine::guardSize - taps - index + 1));
+        SincRuns::read (taps, kernel, buffer + index, out + k, beforeWrap);
 
-            if (start > ringEnd + BrixolanDelayLine::guardSize - taps)
-                start -= ringEnd;
-
-            FilterLanes::Float4 lanes{};
-
-            for (int t = 0; t < taps / 4; ++t)
-            {
-                FilterLanes::Float4 x;
-                std::memcpy (&x, buffer + start + t * 4, sizeof (x));
-                lanes += kernel[t] * x;
-            }
-
-            out[k + j] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-        }
+        if (beforeWrap < n)
+            SincRuns::read (taps, kernel, buffer + index + beforeWrap - ringEnd, out + k + beforeWrap, n - beforeWrap);
 
         k = count;
     }
