@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace
 {
@@ -30,12 +31,13 @@ inline float dotProduct (const float* coefficients, const float* samples) noexce
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
-/** Windowed-sinc read at a fractional ring position. While the delay is shorter than the kernel (the smoothers
+/** The kernel phase and the first sample of a windowed-sinc read at a fractional ring position. While the delay is shorter than the kernel (the smoothers
     rising from 0) the kernel would run past the buffer's end; the guard zone holds the ring's continuation, so
     the same read starts one ring earlier.
 */
 template <int taps>
-inline float readSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
+inline std::pair<const float*, const float*>
+    locateSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
 {
     int index = (int)position;
     const int phase = (int)((position - index) * InterpolationTable::phases);
@@ -43,7 +45,14 @@ inline float readSinc (const float* buffer, const float* coefficients, double po
     if (index > ringEnd + BrixolanDelayLine::guardSize - taps)
         index -= ringEnd;
 
-    return dotProduct<taps> (coefficients + phase * taps, buffer + index);
+    return {coefficients + phase * taps, buffer + index};
+}
+
+template <int taps>
+inline float readSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
+{
+    const auto [kernelPhase, samples] = locateSinc<taps> (buffer, coefficients, position, ringEnd);
+    return dotProduct<taps> (kernelPhase, samples);
 }
 
 inline float readLinearAt (const float* buffer, double position, int ringEnd) noexcept
@@ -474,7 +483,25 @@ void BrixolanDelayCore::processInPieces (
             sourcesLeft[0] = lastL;
             sourcesRight[0] = lastR;
 
-            if constexpr (gliding)
+            if constexpr (gliding && sinc)
+            {
+                // Each sample reads at its own position: where they are first, then all the reads together.
+                constexpr int taps = kernelLength (sinc ? readQuality : normal);
+                const float* phases[2][maxChunkLength];
+                const float* samples[2][maxChunkLength];
+
+                for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
+                {
+                    std::tie (phases[0][j], samples[0][j]) =
+                        locateSinc<taps> (leftBuffer, kernel, positionOf (at, delaysLeft[j]), ringEnd);
+                    std::tie (phases[1][j], samples[1][j]) =
+                        locateSinc<taps> (rightBuffer, kernel, positionOf (at, delaysRight[j]), ringEnd);
+                }
+
+                SincRuns::readEach (taps, phases[0], samples[0], sourcesLeft + 1, length);
+                SincRuns::readEach (taps, phases[1], samples[1], sourcesRight + 1, length);
+            }
+            else if constexpr (gliding)
             {
                 for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
                 {

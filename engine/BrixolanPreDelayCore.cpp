@@ -260,7 +260,7 @@ void BrixolanPreDelayCore::filterAndFinish (
 void BrixolanPreDelayCore::prepareForBlocks (int maxBlockSize)
 {
     glideCapacity = std::max (maxBlockSize, 0);
-    glideCoefficients.assign ((size_t)glideCapacity * 3, 0.0f);
+    glideCoefficients.assign ((size_t)glideCapacity * 5, 0.0f);
 }
 
 bool BrixolanPreDelayCore::canRunFilterGlide (int count) const noexcept
@@ -284,21 +284,19 @@ void BrixolanPreDelayCore::processFilterGlide (const float* inLeft,
     float* g = glideCoefficients.data();
     float* k = g + glideCapacity;
     float* a1 = k + glideCapacity;
+    float* cutoff = a1 + glideCapacity;
+    float* resonance = cutoff + glideCapacity;
     auto levels = controls;
-    auto localFilter = filter;
 
     for (int i = 0; i < count; ++i)
     {
         levels.tick();
-        localFilter.updateCoefficients (levels.getCurrent (3), levels.getCurrent (4));
-        const auto& svf = localFilter.getStateVariableFilter();
-        g[i] = svf.getG();
-        k[i] = svf.getK();
-        a1[i] = svf.getA1();
+        cutoff[i] = levels.getCurrent (3);
+        resonance[i] = levels.getCurrent (4);
     }
 
+    filter.computeGlide (cutoff, resonance, g, k, a1, count);
     controls = levels;
-    filter = localFilter;
     filterAndFinish (outLeft, outRight, count, group, g);
 }
 

@@ -190,7 +190,7 @@ private:
     bool silentPathEnabled = true;
     int inputMarkLeft = -1; // last input samples of the block above the silence threshold, -1 for none
     int inputMarkRight = -1;
-    std::vector<float> glideCoefficients; // g, k and a1 of each sample, one after the other
+    std::vector<float> glideCoefficients; // g, k, a1, cutoff and resonance of each sample, one after the other
     int glideCapacity = 0;
     float* pendingLeft = nullptr;
     float* pendingRight = nullptr;

@@ -10,4 +10,10 @@ namespace SincRuns
 {
 /** taps is 8, 16 or 32; samples must hold count + taps - 1 values. */
 void read (int taps, const float* kernelPhase, const float* samples, float* out, int count) noexcept;
+
+/** count reads of their own phases and positions, as a gliding delay gives them: out[j] is the dot product of the
+    taps of kernelPhases[j] with samples[j][0 ... taps - 1], summed as above. With 512-bit vectors four reads
+    are computed side by side, one in each quarter of a vector.
+*/
+void readEach (int taps, const float* const* kernelPhases, const float* const* samples, float* out, int count) noexcept;
 } // namespace SincRuns
