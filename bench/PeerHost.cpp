@@ -3,8 +3,9 @@
 // way brixolan_bench measures the engine.
 //
 // Usage: brixolan_peer_host URI SECONDS [symbol=value ...]
-// Prints "xRealTime <factor>" (seconds of audio per second spent in the plug-in's run) and, for the output
-// control ports named with "?symbol", their values after the warm-up.
+// Prints "xRealTime <factor>" (seconds of audio per second of processor time spent in the plug-in's run, counted as
+// Google Benchmark counts brixolan_bench's: the process's processor time, so that other programs on the machine
+// do not count) and, for the output control ports named with "?symbol", their values after the warm-up.
 
 #include <lilv/lilv.h>
 #include <lv2/buf-size/buf-size.h>
@@ -16,7 +17,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -237,13 +238,20 @@ int main (int argc, char** argv)
     }
 
     const int blocks = std::max (1, (int)(seconds * sampleRate / blockSize));
-    std::chrono::steady_clock::duration busy{};
+    double busy = 0.0;
+
+    auto processorTime = []
+    {
+        timespec now{};
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
+        return (double)now.tv_sec + 1.0e-9 * (double)now.tv_nsec;
+    };
 
     for (int i = 0; i < blocks; ++i)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = processorTime();
         runBlock();
-        busy += std::chrono::steady_clock::now() - start;
+        busy += processorTime() - start;
         worker.runPending();
     }
 
@@ -252,7 +260,7 @@ int main (int argc, char** argv)
             std::printf ("%s %g\n", symbol.c_str(), controls[found->second]);
 
     const double processed = (double)blocks * blockSize / sampleRate;
-    std::printf ("xRealTime %.2f\n", processed / std::chrono::duration<double> (busy).count());
+    std::printf ("xRealTime %.2f\n", processed / busy);
 
     lilv_instance_deactivate (instance);
     lilv_instance_free (instance);
