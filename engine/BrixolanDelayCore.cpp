@@ -467,7 +467,27 @@ void BrixolanDelayCore::processInPieces (
     {
         const int length = std::min (chunkLength, count - start);
 
-        if constexpr (gliding)
+        constexpr int taps = kernelLength (sinc ? readQuality : normal);
+        [[maybe_unused]] const float* phases[2][gliding && sinc ? maxChunkLength : 1];
+        [[maybe_unused]] const float* samples[2][gliding && sinc ? maxChunkLength : 1];
+
+        if constexpr (gliding && sinc && withFeedback)
+        {
+            // Each sample reads at its own position, found as the delays glide (the glide is a chain of
+            // dependent steps; finding the positions meanwhile costs next to nothing), then all reads together.
+            for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
+            {
+                tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delaysLeft[j], delaysRight[j]);
+                std::tie (phases[0][j], samples[0][j]) =
+                    locateSinc<taps> (leftBuffer, kernel, positionOf (at, delaysLeft[j]), ringEnd);
+                std::tie (phases[1][j], samples[1][j]) =
+                    locateSinc<taps> (rightBuffer, kernel, positionOf (at, delaysRight[j]), ringEnd);
+            }
+
+            delayLeft = delaysLeft[length - 1];
+            delayRight = delaysRight[length - 1];
+        }
+        else if constexpr (gliding)
         {
             for (int j = 0; j < length; ++j)
             {
@@ -485,19 +505,6 @@ void BrixolanDelayCore::processInPieces (
 
             if constexpr (gliding && sinc)
             {
-                // Each sample reads at its own position: where they are first, then all the reads together.
-                constexpr int taps = kernelLength (sinc ? readQuality : normal);
-                const float* phases[2][maxChunkLength];
-                const float* samples[2][maxChunkLength];
-
-                for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
-                {
-                    std::tie (phases[0][j], samples[0][j]) =
-                        locateSinc<taps> (leftBuffer, kernel, positionOf (at, delaysLeft[j]), ringEnd);
-                    std::tie (phases[1][j], samples[1][j]) =
-                        locateSinc<taps> (rightBuffer, kernel, positionOf (at, delaysRight[j]), ringEnd);
-                }
-
                 SincRuns::readEach (taps, phases[0], samples[0], sourcesLeft + 1, length);
                 SincRuns::readEach (taps, phases[1], samples[1], sourcesRight + 1, length);
             }
@@ -513,7 +520,6 @@ void BrixolanDelayCore::processInPieces (
             {
                 // Reads up to the write position's wrap, then from the ring's start.
                 const int beforeWrap = std::min (length, ringEnd + guardSize - writeIndex);
-                constexpr int taps = kernelLength (sinc ? readQuality : normal);
 
                 for (const auto& [from, first, n] : {std::tuple (writeIndex, 0, beforeWrap),
                                                      std::tuple ((int)guardSize, beforeWrap, length - beforeWrap)})

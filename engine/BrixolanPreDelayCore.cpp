@@ -219,22 +219,31 @@ void BrixolanPreDelayCore::process (const float* inLeft,
         return processSettledAfterFilter (outLeft, outRight, count);
 
     filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
-    filterAndFinish (outLeft, outRight, count, group, nullptr);
+    filterAndFinish (outLeft, outRight, count, group, nullptr, nullptr);
 }
 
-void BrixolanPreDelayCore::filterAndFinish (
-    float* outLeft, float* outRight, int count, TapFilterGroup* group, const float* glide) noexcept
+void BrixolanPreDelayCore::filterAndFinish (float* outLeft,
+                                            float* outRight,
+                                            int count,
+                                            TapFilterGroup* group,
+                                            const float* const* glide,
+                                            const float* const* glideSource) noexcept
 {
-    const float* g = glide;
-    const float* k = glide == nullptr ? nullptr : glide + glideCapacity;
-    const float* a1 = glide == nullptr ? nullptr : glide + 2 * glideCapacity;
+    const float* g = glide == nullptr ? nullptr : glide[0];
+    const float* k = glide == nullptr ? nullptr : glide[1];
+    const float* a1 = glide == nullptr ? nullptr : glide[2];
 
     if (group != nullptr && filter.canRunInGroup())
     {
         if (glide == nullptr)
+        {
             group->add (filter, outLeft, outRight);
+        }
         else
+        {
             group->add (filter, outLeft, outRight, g, k, a1);
+            group->setGlideSource (glideSource[0], glideSource[1]);
+        }
 
         awaitingFilter = true;
         pendingLeft = outLeft;
@@ -295,9 +304,24 @@ void BrixolanPreDelayCore::processFilterGlide (const float* inLeft,
         resonance[i] = levels.getCurrent (4);
     }
 
-    filter.computeGlide (cutoff, resonance, g, k, a1, count);
     controls = levels;
-    filterAndFinish (outLeft, outRight, count, group, g);
+    const float* const source[] = {cutoff, resonance};
+    const float* const worked[] = {g, k, a1};
+    const float* const* coefficients =
+        group != nullptr && count > 0 ? group->findGlide (filter, cutoff, resonance, count) : nullptr;
+
+    if (coefficients == nullptr)
+    {
+        filter.computeGlide (cutoff, resonance, g, k, a1, count);
+        coefficients = worked;
+    }
+    else
+    {
+        // Another tap worked out the same glide in this block; the filter ends where that glide ends.
+        filter.updateCoefficients (cutoff[count - 1], resonance[count - 1]);
+    }
+
+    filterAndFinish (outLeft, outRight, count, group, coefficients, source);
 }
 
 void BrixolanPreDelayCore::finishBlock() noexcept
@@ -367,7 +391,7 @@ void BrixolanPreDelayCore::processDelayGlide (const float* inLeft,
         return processSettledAfterFilter (outLeft, outRight, count);
 
     filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
-    filterAndFinish (outLeft, outRight, count, group, nullptr);
+    filterAndFinish (outLeft, outRight, count, group, nullptr, nullptr);
 }
 
 bool BrixolanPreDelayCore::isActiveStateSettled() const noexcept

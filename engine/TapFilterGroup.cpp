@@ -2,6 +2,7 @@
 
 #include "engine/InstructionSet.h"
 
+#include <algorithm>
 #include <cstring>
 
 // The code for the wider instruction sets is the same templates, instantiated inside functions built for those
@@ -224,6 +225,37 @@ void TapFilterGroup::add (
     entry.coefficients[1] = k;
     entry.coefficients[2] = a1;
     entry.gliding = true;
+}
+
+void TapFilterGroup::setGlideSource (const float* cutoff, const float* resonance) noexcept
+{
+    jassert (numFilters > 0 && entries[(size_t)numFilters - 1].gliding);
+    auto& entry = entries[(size_t)numFilters - 1];
+    entry.glideSource[0] = cutoff;
+    entry.glideSource[1] = resonance;
+}
+
+const float* const* TapFilterGroup::findGlide (const TapFilter& filter,
+                                               const float* cutoff,
+                                               const float* resonance,
+                                               int count) const noexcept
+{
+    const StateVariableFilter& svf = filter.svf;
+    const auto bytes = sizeof (float) * (size_t)std::max (count, 0);
+
+    for (int i = 0; i < numFilters; ++i)
+    {
+        const Entry& entry = entries[(size_t)i];
+        const StateVariableFilter& other = entry.filter->svf;
+
+        if (entry.glideSource[0] != nullptr && other.context == svf.context
+            && other.oversampledPeriod == svf.oversampledPeriod && other.warpScale == svf.warpScale
+            && other.dampingBias == svf.dampingBias && std::memcmp (entry.glideSource[0], cutoff, bytes) == 0
+            && std::memcmp (entry.glideSource[1], resonance, bytes) == 0)
+            return entry.coefficients;
+    }
+
+    return nullptr;
 }
 
 /** The lane code: one template for every vector width, and the functions that run it in the wider instruction

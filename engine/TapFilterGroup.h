@@ -30,6 +30,18 @@ public:
 
     int size() const noexcept { return numFilters; }
 
+    /** Notes the cutoffs and resonances from which the coefficients of the gliding filter added last were worked
+        out, for findGlide.
+    */
+    void setGlideSource (const float* cutoff, const float* resonance) noexcept;
+
+    /** Coefficients (g, k and a1 per sample) of a filter added in this block that glides along exactly the same
+        count cutoffs and resonances at the same rate as filter, or nullptr. Taps that follow the master filter
+        with the same offsets glide alike, and the later ones take what the first worked out.
+    */
+    const float* const* findGlide (const TapFilter& filter, const float* cutoff, const float* resonance, int count)
+        const noexcept;
+
     /** Filters count samples of every added pair of buffers, then forgets them. */
     void process (int count) noexcept;
 
@@ -41,6 +53,7 @@ public:
         TapFilter* filter = nullptr;
         float* buffers[2] = {};
         const float* coefficients[3] = {}; // g, k, a1
+        const float* glideSource[2] = {};  // the cutoffs and resonances the coefficients came from
         int response = 0;
         bool gliding = false;
     };
