@@ -197,9 +197,10 @@ int main (int argc, char** argv)
             continue;
 
         const char* name = argv[i] + 18;
-        InstructionSet::limitTo (std::strcmp (name, "baseline") == 0
-                                     ? InstructionSet::baseline
-                                     : (std::strcmp (name, "avx2") == 0 ? InstructionSet::avx2 : InstructionSet::avx512));
+        InstructionSet::limitTo (
+            std::strcmp (name, "baseline") == 0
+                ? InstructionSet::baseline
+                : (std::strcmp (name, "avx2") == 0 ? InstructionSet::avx2 : InstructionSet::avx512));
         std::copy (argv + i + 1, argv + argc, argv + i);
         --argc;
         break;

@@ -31,9 +31,9 @@ inline float dotProduct (const float* coefficients, const float* samples) noexce
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
-/** The kernel phase and the first sample of a windowed-sinc read at a fractional ring position. While the delay is shorter than the kernel (the smoothers
-    rising from 0) the kernel would run past the buffer's end; the guard zone holds the ring's continuation, so
-    the same read starts one ring earlier.
+/** The kernel phase and the first sample of a windowed-sinc read at a fractional ring position. While the delay
+    is shorter than the kernel (the smoothers rising from 0) the kernel would run past the buffer's end; the guard
+    zone holds the ring's continuation, so the same read starts one ring earlier.
 */
 template <int taps>
 inline std::pair<const float*, const float*>

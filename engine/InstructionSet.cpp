@@ -7,23 +7,23 @@ namespace InstructionSet
 {
 namespace
 {
-Level detect() noexcept
-{
+    Level detect() noexcept
+    {
 #if defined(__x86_64__) && defined(__GNUC__)
-    // The checks include the operating system's support for saving the wider registers.
-    __builtin_cpu_init();
+        // The checks include the operating system's support for saving the wider registers.
+        __builtin_cpu_init();
 
-    if (__builtin_cpu_supports ("avx512f"))
-        return avx512;
+        if (__builtin_cpu_supports ("avx512f"))
+            return avx512;
 
-    if (__builtin_cpu_supports ("avx2"))
-        return avx2;
+        if (__builtin_cpu_supports ("avx2"))
+            return avx2;
 #endif
 
-    return baseline;
-}
+        return baseline;
+    }
 
-std::atomic<int> limit{avx512};
+    std::atomic<int> limit{avx512};
 } // namespace
 
 Level getSupported() noexcept

@@ -7,10 +7,10 @@
 
 // Built without fused multiply-adds (see CMakeLists.txt), so that every instruction set rounds as the baseline.
 #if defined(__x86_64__) && defined(__GNUC__)
-    #define BRIXOLAN_WIDE_LANES 1
-    #define BRIXOLAN_TARGET(isa) __attribute__ ((target (isa), flatten))
+#define BRIXOLAN_WIDE_LANES 1
+#define BRIXOLAN_TARGET(isa) __attribute__ ((target (isa), flatten))
 #else
-    #define BRIXOLAN_WIDE_LANES 0
+#define BRIXOLAN_WIDE_LANES 0
 #endif
 
 namespace
@@ -117,9 +117,11 @@ BRIXOLAN_TARGET ("avx512f")
 inline void transposePieces (const Float16 (&p)[4], Float16 (&t)[4]) noexcept
 {
     const Float16 s0 = __builtin_shufflevector (p[0], p[1], 0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23);
-    const Float16 s1 = __builtin_shufflevector (p[0], p[1], 8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31);
+    const Float16 s1 =
+        __builtin_shufflevector (p[0], p[1], 8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31);
     const Float16 s2 = __builtin_shufflevector (p[2], p[3], 0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23);
-    const Float16 s3 = __builtin_shufflevector (p[2], p[3], 8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31);
+    const Float16 s3 =
+        __builtin_shufflevector (p[2], p[3], 8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31);
     t[0] = __builtin_shufflevector (s0, s2, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
     t[1] = __builtin_shufflevector (s0, s2, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
     t[2] = __builtin_shufflevector (s1, s3, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
@@ -159,7 +161,8 @@ void readEachFourAtATime (const float* const* kernelPhases, const float* const* 
                 sums += pieces[m];
         }
 
-        const Float16 pairs = sums + __builtin_shufflevector (sums, sums, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+        const Float16 pairs =
+            sums + __builtin_shufflevector (sums, sums, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
         const Float16 totals =
             pairs + __builtin_shufflevector (pairs, pairs, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
 

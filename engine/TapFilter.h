@@ -117,7 +117,8 @@ public:
         glide passes them sample by sample: the same arithmetic, worked out for the whole block side by side. The
         filter is left as updateCoefficients leaves it for the last pair.
     */
-    void computeGlide (const float* cutoff, const float* resonance, float* gOut, float* kOut, float* a1Out, int count) noexcept;
+    void computeGlide (
+        const float* cutoff, const float* resonance, float* gOut, float* kOut, float* a1Out, int count) noexcept;
 
     /** One tick at the oversampled rate for a pair {left, left, right, right}. */
     FilterLanes::Float4 tick (FilterLanes::Float4 x) noexcept

@@ -39,8 +39,8 @@ public:
         count cutoffs and resonances at the same rate as filter, or nullptr. Taps that follow the master filter
         with the same offsets glide alike, and the later ones take what the first worked out.
     */
-    const float* const* findGlide (const TapFilter& filter, const float* cutoff, const float* resonance, int count)
-        const noexcept;
+    const float* const*
+        findGlide (const TapFilter& filter, const float* cutoff, const float* resonance, int count) const noexcept;
 
     /** Filters count samples of every added pair of buffers, then forgets them. */
     void process (int count) noexcept;
