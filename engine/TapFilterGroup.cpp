@@ -278,9 +278,13 @@ struct TapFilterGroup::Lanes
         }
     }
 
-    /** Filters a group of two or more filters in the narrowest vectors that hold it. */
+    /** Filters a group of two or more filters in the narrowest vectors that hold it. Groups are never wider than
+        getMaxLanes(), so the wider code runs only where the processor has its instructions.
+    */
     static void process (const Entry* const* group, int size, int count) noexcept
     {
+        jassert (size <= getMaxLanes());
+
 #if BRIXOLAN_WIDE_LANES
         if (size > 8)
             return processAvx512 (group, size, count);
