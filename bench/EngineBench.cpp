@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/BrixolanCore.h"
+#include "engine/InstructionSet.h"
 #include "parameters/BrixolanParameterIndex.h"
 #include "parameters/BrixolanParameterManager.h"
 #include "tests/engine/EngineSounds.h"
@@ -12,6 +13,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -186,6 +188,25 @@ BENCHMARK_CAPTURE (processEngine, Silence, Sound::silence)->Unit (benchmark::kMi
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    // --instruction-set=baseline (or avx2) keeps the engine's vector code to that level, so that the levels can
+    // be compared side by side on one processor.
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp (argv[i], "--instruction-set=", 18) != 0)
+            continue;
+
+        const char* name = argv[i] + 18;
+        InstructionSet::limitTo (
+            std::strcmp (name, "baseline") == 0
+                ? InstructionSet::baseline
+                : (std::strcmp (name, "avx2") == 0 ? InstructionSet::avx2 : InstructionSet::avx512));
+        std::copy (argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
+
+    benchmark::AddCustomContext ("engine instruction set", InstructionSet::getName (InstructionSet::getActive()));
     benchmark::Initialize (&argc, argv);
 
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

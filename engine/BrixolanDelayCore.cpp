@@ -1,11 +1,13 @@
 #include "engine/BrixolanDelayCore.h"
 
 #include "engine/Saturation.h"
+#include "engine/SincRuns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace
 {
@@ -29,12 +31,13 @@ inline float dotProduct (const float* coefficients, const float* samples) noexce
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
-/** Windowed-sinc read at a fractional ring position. While the delay is shorter than the kernel (the smoothers
-    rising from 0) the kernel would run past the buffer's end; the guard zone holds the ring's continuation, so
-    the same read starts one ring earlier.
+/** The kernel phase and the first sample of a windowed-sinc read at a fractional ring position. While the delay
+    is shorter than the kernel (the smoothers rising from 0) the kernel would run past the buffer's end; the guard
+    zone holds the ring's continuation, so the same read starts one ring earlier.
 */
 template <int taps>
-inline float readSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
+inline std::pair<const float*, const float*>
+    locateSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
 {
     int index = (int)position;
     const int phase = (int)((position - index) * InterpolationTable::phases);
@@ -42,7 +45,14 @@ inline float readSinc (const float* buffer, const float* coefficients, double po
     if (index > ringEnd + BrixolanDelayLine::guardSize - taps)
         index -= ringEnd;
 
-    return dotProduct<taps> (coefficients + phase * taps, buffer + index);
+    return {coefficients + phase * taps, buffer + index};
+}
+
+template <int taps>
+inline float readSinc (const float* buffer, const float* coefficients, double position, int ringEnd) noexcept
+{
+    const auto [kernelPhase, samples] = locateSinc<taps> (buffer, coefficients, position, ringEnd);
+    return dotProduct<taps> (kernelPhase, samples);
 }
 
 inline float readLinearAt (const float* buffer, double position, int ringEnd) noexcept
@@ -106,27 +116,16 @@ void readSincRun (const float* buffer,
 
         const int index = (int)first;
         const int phase = (int)((first - index) * InterpolationTable::phases);
-        FilterLanes::Float4 kernel[(size_t)taps / 4];
-        std::memcpy (kernel, coefficients + phase * taps, sizeof (kernel));
+        const float* kernel = coefficients + phase * taps;
 
-        for (int j = 0; k + j < count; ++j)
-        {
-            int start = index + j;
+        // The reads that would run past the buffer's end start one ring earlier, where the guard zone holds
+        // the ring's continuation.
+        const int n = count - k;
+        const int beforeWrap = std::max (0, std::min (n, ringEnd + BrixolanDelayLine::guardSize - taps - index + 1));
+        SincRuns::read (taps, kernel, buffer + index, out + k, beforeWrap);
 
-            if (start > ringEnd + BrixolanDelayLine::guardSize - taps)
-                start -= ringEnd;
-
-            FilterLanes::Float4 lanes{};
-
-            for (int t = 0; t < taps / 4; ++t)
-            {
-                FilterLanes::Float4 x;
-                std::memcpy (&x, buffer + start + t * 4, sizeof (x));
-                lanes += kernel[t] * x;
-            }
-
-            out[k + j] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-        }
+        if (beforeWrap < n)
+            SincRuns::read (taps, kernel, buffer + index + beforeWrap - ringEnd, out + k + beforeWrap, n - beforeWrap);
 
         k = count;
     }
@@ -468,7 +467,27 @@ void BrixolanDelayCore::processInPieces (
     {
         const int length = std::min (chunkLength, count - start);
 
-        if constexpr (gliding)
+        constexpr int taps = kernelLength (sinc ? readQuality : normal);
+        [[maybe_unused]] const float* phases[2][gliding && sinc ? maxChunkLength : 1];
+        [[maybe_unused]] const float* samples[2][gliding && sinc ? maxChunkLength : 1];
+
+        if constexpr (gliding && sinc && withFeedback)
+        {
+            // Each sample reads at its own position, found as the delays glide (the glide is a chain of
+            // dependent steps; finding the positions meanwhile costs next to nothing), then all reads together.
+            for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
+            {
+                tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delaysLeft[j], delaysRight[j]);
+                std::tie (phases[0][j], samples[0][j]) =
+                    locateSinc<taps> (leftBuffer, kernel, positionOf (at, delaysLeft[j]), ringEnd);
+                std::tie (phases[1][j], samples[1][j]) =
+                    locateSinc<taps> (rightBuffer, kernel, positionOf (at, delaysRight[j]), ringEnd);
+            }
+
+            delayLeft = delaysLeft[length - 1];
+            delayRight = delaysRight[length - 1];
+        }
+        else if constexpr (gliding)
         {
             for (int j = 0; j < length; ++j)
             {
@@ -484,7 +503,12 @@ void BrixolanDelayCore::processInPieces (
             sourcesLeft[0] = lastL;
             sourcesRight[0] = lastR;
 
-            if constexpr (gliding)
+            if constexpr (gliding && sinc)
+            {
+                SincRuns::readEach (taps, phases[0], samples[0], sourcesLeft + 1, length);
+                SincRuns::readEach (taps, phases[1], samples[1], sourcesRight + 1, length);
+            }
+            else if constexpr (gliding)
             {
                 for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
                 {
@@ -496,7 +520,6 @@ void BrixolanDelayCore::processInPieces (
             {
                 // Reads up to the write position's wrap, then from the ring's start.
                 const int beforeWrap = std::min (length, ringEnd + guardSize - writeIndex);
-                constexpr int taps = kernelLength (sinc ? readQuality : normal);
 
                 for (const auto& [from, first, n] : {std::tuple (writeIndex, 0, beforeWrap),
                                                      std::tuple ((int)guardSize, beforeWrap, length - beforeWrap)})

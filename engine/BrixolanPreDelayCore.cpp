@@ -219,22 +219,31 @@ void BrixolanPreDelayCore::process (const float* inLeft,
         return processSettledAfterFilter (outLeft, outRight, count);
 
     filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
-    filterAndFinish (outLeft, outRight, count, group, nullptr);
+    filterAndFinish (outLeft, outRight, count, group, nullptr, nullptr);
 }
 
-void BrixolanPreDelayCore::filterAndFinish (
-    float* outLeft, float* outRight, int count, TapFilterGroup* group, const float* glide) noexcept
+void BrixolanPreDelayCore::filterAndFinish (float* outLeft,
+                                            float* outRight,
+                                            int count,
+                                            TapFilterGroup* group,
+                                            const float* const* glide,
+                                            const float* const* glideSource) noexcept
 {
-    const float* g = glide;
-    const float* k = glide == nullptr ? nullptr : glide + glideCapacity;
-    const float* a1 = glide == nullptr ? nullptr : glide + 2 * glideCapacity;
+    const float* g = glide == nullptr ? nullptr : glide[0];
+    const float* k = glide == nullptr ? nullptr : glide[1];
+    const float* a1 = glide == nullptr ? nullptr : glide[2];
 
     if (group != nullptr && filter.canRunInGroup())
     {
         if (glide == nullptr)
+        {
             group->add (filter, outLeft, outRight);
+        }
         else
+        {
             group->add (filter, outLeft, outRight, g, k, a1);
+            group->setGlideSource (glideSource[0], glideSource[1]);
+        }
 
         awaitingFilter = true;
         pendingLeft = outLeft;
@@ -260,7 +269,7 @@ void BrixolanPreDelayCore::filterAndFinish (
 void BrixolanPreDelayCore::prepareForBlocks (int maxBlockSize)
 {
     glideCapacity = std::max (maxBlockSize, 0);
-    glideCoefficients.assign ((size_t)glideCapacity * 3, 0.0f);
+    glideCoefficients.assign ((size_t)glideCapacity * 5, 0.0f);
 }
 
 bool BrixolanPreDelayCore::canRunFilterGlide (int count) const noexcept
@@ -284,22 +293,35 @@ void BrixolanPreDelayCore::processFilterGlide (const float* inLeft,
     float* g = glideCoefficients.data();
     float* k = g + glideCapacity;
     float* a1 = k + glideCapacity;
+    float* cutoff = a1 + glideCapacity;
+    float* resonance = cutoff + glideCapacity;
     auto levels = controls;
-    auto localFilter = filter;
 
     for (int i = 0; i < count; ++i)
     {
         levels.tick();
-        localFilter.updateCoefficients (levels.getCurrent (3), levels.getCurrent (4));
-        const auto& svf = localFilter.getStateVariableFilter();
-        g[i] = svf.getG();
-        k[i] = svf.getK();
-        a1[i] = svf.getA1();
+        cutoff[i] = levels.getCurrent (3);
+        resonance[i] = levels.getCurrent (4);
     }
 
     controls = levels;
-    filter = localFilter;
-    filterAndFinish (outLeft, outRight, count, group, g);
+    const float* const source[] = {cutoff, resonance};
+    const float* const worked[] = {g, k, a1};
+    const float* const* coefficients =
+        group != nullptr && count > 0 ? group->findGlide (filter, cutoff, resonance, count) : nullptr;
+
+    if (coefficients == nullptr)
+    {
+        filter.computeGlide (cutoff, resonance, g, k, a1, count);
+        coefficients = worked;
+    }
+    else
+    {
+        // Another tap worked out the same glide in this block; the filter ends where that glide ends.
+        filter.updateCoefficients (cutoff[count - 1], resonance[count - 1]);
+    }
+
+    filterAndFinish (outLeft, outRight, count, group, coefficients, source);
 }
 
 void BrixolanPreDelayCore::finishBlock() noexcept
@@ -369,7 +391,7 @@ void BrixolanPreDelayCore::processDelayGlide (const float* inLeft,
         return processSettledAfterFilter (outLeft, outRight, count);
 
     filter.updateCoefficients (controls.getCurrent (3), controls.getCurrent (4));
-    filterAndFinish (outLeft, outRight, count, group, nullptr);
+    filterAndFinish (outLeft, outRight, count, group, nullptr, nullptr);
 }
 
 bool BrixolanPreDelayCore::isActiveStateSettled() const noexcept

@@ -156,10 +156,14 @@ private:
     void forgetFilterSwitch (float lastLeft, float lastRight) noexcept;
 
     /** Runs the filter over the outputs, or leaves it to the group, then the rest of the block. glide, when not
-        null, holds each sample's g, then k, then a1 (glideCapacity apart).
+        null, holds each sample's g, k and a1, worked out from glideSource's cutoffs and resonances.
     */
-    void filterAndFinish (
-        float* outLeft, float* outRight, int count, TapFilterGroup* group, const float* glide) noexcept;
+    void filterAndFinish (float* outLeft,
+                          float* outRight,
+                          int count,
+                          TapFilterGroup* group,
+                          const float* const* glide,
+                          const float* const* glideSource) noexcept;
 
     /** count reads at a settled delay from the write position index on, times gain, after the block has been
         written; the same values as readAt sample by sample.
@@ -190,7 +194,7 @@ private:
     bool silentPathEnabled = true;
     int inputMarkLeft = -1; // last input samples of the block above the silence threshold, -1 for none
     int inputMarkRight = -1;
-    std::vector<float> glideCoefficients; // g, k and a1 of each sample, one after the other
+    std::vector<float> glideCoefficients; // g, k, a1, cutoff and resonance of each sample, one after the other
     int glideCapacity = 0;
     float* pendingLeft = nullptr;
     float* pendingRight = nullptr;

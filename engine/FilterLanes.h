@@ -9,6 +9,38 @@ namespace FilterLanes
 using Float4 = float __attribute__ ((vector_size (16)));
 using Int4 = int __attribute__ ((vector_size (16)));
 
+// Wider lanes for the levels of InstructionSet above the baseline; code built for the baseline computes them
+// as several 128-bit vectors.
+using Float8 = float __attribute__ ((vector_size (32)));
+using Int8 = int __attribute__ ((vector_size (32)));
+using Float16 = float __attribute__ ((vector_size (64)));
+using Int16 = int __attribute__ ((vector_size (64)));
+
+/** The number of lanes of a vector type, and the integer vector of masks for it. */
+template <typename Vector>
+constexpr int laneCount = (int)(sizeof (Vector) / sizeof (float));
+
+template <typename Vector>
+struct MaskType;
+template <>
+struct MaskType<Float4>
+{
+    using Type = Int4;
+};
+template <>
+struct MaskType<Float8>
+{
+    using Type = Int8;
+};
+template <>
+struct MaskType<Float16>
+{
+    using Type = Int16;
+};
+
+template <typename Vector>
+using MaskOf = typename MaskType<Vector>::Type;
+
 template <int a, int b, int c, int d>
 inline Float4 shuffle (Float4 v) noexcept
 {
@@ -30,9 +62,11 @@ inline Float4 shuffle (Float4 x, Float4 y) noexcept
 #endif
 }
 
-inline Float4 select (Int4 mask, Float4 whenSet, Float4 otherwise) noexcept
+template <typename Vector>
+inline Vector select (MaskOf<Vector> mask, Vector whenSet, Vector otherwise) noexcept
 {
-    return (Float4)(((Int4)whenSet & mask) | ((Int4)otherwise & ~mask));
+    using Mask = MaskOf<Vector>;
+    return (Vector)(((Mask)whenSet & mask) | ((Mask)otherwise & ~mask));
 }
 
 /** A stereo pair in the lane layout used between the stages: {left, left, right, right}. */

@@ -113,6 +113,13 @@ public:
         a1 = 1.0f / (g * g + (k * g + 1.0f));
     }
 
+    /** The coefficients that updateCoefficients gives for each of count pairs of cutoff and resonance, as a
+        glide passes them sample by sample: the same arithmetic, worked out for the whole block side by side. The
+        filter is left as updateCoefficients leaves it for the last pair.
+    */
+    void computeGlide (
+        const float* cutoff, const float* resonance, float* gOut, float* kOut, float* a1Out, int count) noexcept;
+
     /** One tick at the oversampled rate for a pair {left, left, right, right}. */
     FilterLanes::Float4 tick (FilterLanes::Float4 x) noexcept
     {
@@ -225,6 +232,11 @@ public:
     int getMode() const noexcept { return svf.getMode(); }
     void updateCoefficients (float cutoff, float resonance) noexcept { svf.updateCoefficients (cutoff, resonance); }
     void setCoefficients (float g, float k, float a1) noexcept { svf.setCoefficients (g, k, a1); }
+
+    void computeGlide (const float* cutoff, const float* resonance, float* g, float* k, float* a1, int count) noexcept
+    {
+        svf.computeGlide (cutoff, resonance, g, k, a1, count);
+    }
 
     /** Four filter ticks per sample: the first upsampler doubles the held input into a1, a2, the second
         turns each of those into two samples at the 4x rate, and the downsamplers halve twice.

@@ -4,10 +4,11 @@
 
 #include <array>
 
-/** Runs the tap filters of several taps side by side, four taps to a vector, one tap per lane.
+/** Runs the tap filters of several taps side by side, one tap per lane of a vector: four lanes in the baseline
+    instruction set, eight or sixteen where the processor has wider vectors (InstructionSet).
 
-    A single tap's filter is a chain of recurrences that leaves half of the lanes idle; four taps at a time
-    fill them, one channel after the other. Taps with the same response share a group of four where they can,
+    A single tap's filter is a chain of recurrences that leaves half of the lanes idle; many taps at a time
+    fill them, both channels side by side. Taps with the same response share a group of four where they can,
     so that the group computes only that response. Every lane performs exactly the arithmetic of
     TapFilter::processPair for its tap, so the samples and the filter states that result are the same as from
     processing each tap alone. The filters must have constant coefficients for the block and no pending change
@@ -17,7 +18,6 @@ class TapFilterGroup
 {
 public:
     static constexpr int maxFilters = 16;
-    static constexpr int lanes = 4;
 
     TapFilterGroup() = default;
 
@@ -30,6 +30,18 @@ public:
 
     int size() const noexcept { return numFilters; }
 
+    /** Notes the cutoffs and resonances from which the coefficients of the gliding filter added last were worked
+        out, for findGlide.
+    */
+    void setGlideSource (const float* cutoff, const float* resonance) noexcept;
+
+    /** Coefficients (g, k and a1 per sample) of a filter added in this block that glides along exactly the same
+        count cutoffs and resonances at the same rate as filter, or nullptr. Taps that follow the master filter
+        with the same offsets glide alike, and the later ones take what the first worked out.
+    */
+    const float* const*
+        findGlide (const TapFilter& filter, const float* cutoff, const float* resonance, int count) const noexcept;
+
     /** Filters count samples of every added pair of buffers, then forgets them. */
     void process (int count) noexcept;
 
@@ -41,24 +53,16 @@ public:
         TapFilter* filter = nullptr;
         float* buffers[2] = {};
         const float* coefficients[3] = {}; // g, k, a1
+        const float* glideSource[2] = {};  // the cutoffs and resonances the coefficients came from
         int response = 0;
         bool gliding = false;
     };
 
 private:
+    /** The lane code, built for every level of InstructionSet and chosen per call. */
+    struct Lanes;
+
     void processLanes (const Entry* const* group, int size, int count) noexcept;
-
-    template <bool gliding>
-    static void dispatch (int response, bool withOffset, const Entry* const* group, int size, int count) noexcept;
-
-    template <int response, bool withOffset, bool gliding>
-    static void processChannels (const Entry* const* group, int size, int count) noexcept;
-
-    template <typename Lanes>
-    static void loadLanes (Lanes& state, const Entry* const* group, int size, int channel) noexcept;
-
-    template <typename Lanes>
-    static void storeLanes (const Lanes& state, const Entry* const* group, int size, int channel) noexcept;
 
     std::array<Entry, maxFilters> entries;
     int numFilters = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -674,5 +675,77 @@ TEST (EnginePositionLine, GlidingCutoffFiltersEachSampleWithItsOwnCoefficients)
         line.process (left.data(), right.data(), left.data(), right.data(), count, false);
         ASSERT_EQ (left, expected) << block;
         ASSERT_EQ (right, expected) << block;
+    }
+}
+
+TEST (EnginePositionLine, LinesGlidingAlikeShareCoefficientsAndSoundAsAlone)
+{
+    // Lines 0 and 1 glide along the same cutoffs and resonances, so in a group line 1 takes line 0's coefficients;
+    // line 2 glides elsewhere and must not. Each must sound as the same line processed without a group.
+    SampleRateContext context;
+    std::vector<std::unique_ptr<BrixolanPreDelayCore>> grouped, alone;
+
+    for (auto* lines : {&grouped, &alone})
+    {
+        for (int l = 0; l < 3; ++l)
+        {
+            auto& line = *lines->emplace_back (std::make_unique<BrixolanPreDelayCore> (&context));
+            line.prepareForBlocks (512);
+            line.setMaxDelay (0.5f);
+            line.setDelayTime (0.002 * (l + 1));
+            line.setCutoff (0.5f);
+            line.setResonance (0.3f);
+            line.setFilterType (1 + l);
+            settleAtUnity (line);
+        }
+    }
+
+    TapFilterGroup group;
+    std::mt19937 random (47);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (int block = 0; block < 8; ++block)
+    {
+        const int count = block % 2 == 0 ? 512 : 77;
+        std::vector<std::vector<float>> left (6), right (6);
+
+        for (int l = 0; l < 3; ++l)
+        {
+            for (auto* lines : {&grouped, &alone})
+            {
+                auto& line = *(*lines)[(size_t)l];
+                line.setCutoff (l == 2 ? 0.7f - 0.05f * (float)block : 0.2f + 0.06f * (float)block);
+                line.setResonance (0.3f + 0.05f * (float)(block % 4));
+            }
+
+            for (int i = 0; i < count; ++i)
+            {
+                left[(size_t)l].push_back (noise (random));
+                right[(size_t)l].push_back (noise (random));
+            }
+
+            left[(size_t)l + 3] = left[(size_t)l];
+            right[(size_t)l + 3] = right[(size_t)l];
+            float* gl = left[(size_t)l].data();
+            float* gr = right[(size_t)l].data();
+            grouped[(size_t)l]->process (gl, gr, gl, gr, count, false, 1.0f, 1.0f, &group);
+            float* al = left[(size_t)l + 3].data();
+            float* ar = right[(size_t)l + 3].data();
+            alone[(size_t)l]->process (al, ar, al, ar, count, false);
+        }
+
+        if (block > 0) // a new response joins the group after its first block
+            EXPECT_EQ (group.size(), 3) << block;
+        group.process (count);
+
+        for (auto& line : grouped)
+            if (line->isAwaitingFilter())
+                line->finishBlock();
+
+        for (size_t l = 0; l < 3; ++l)
+        {
+            ASSERT_EQ (left[l], left[l + 3]) << block << " " << l;
+            ASSERT_EQ (right[l], right[l + 3]) << block << " " << l;
+        }
     }
 }
