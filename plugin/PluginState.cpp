@@ -67,6 +67,14 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createState (bool forDefaultFile)
     state->createNewChildElement ("NotPresetableParams")
         ->addChildElement (notPresetable.createXml (*parameterManager, true).release());
 
+    // The active compare slot is "ParametersState"; the waiting one is kept here.
+    if (editHistory != nullptr && waitingCompareSlot.preset != nullptr)
+    {
+        auto* compare = state->createNewChildElement ("CompareSlots");
+        compare->setAttribute ("active", getCompareSlotName (activeCompareSlot));
+        compare->addChildElement (waitingCompareSlot.preset->createXml (*parameterManager, true).release());
+    }
+
     state->addChildElement (midiControlMap.createXml().release());
 
     if (auto editorState = createEditorState (forDefaultFile))
@@ -79,6 +87,9 @@ void BasePlugin::loadState (const juce::XmlElement* state)
 {
     if (!isStateDocument (state))
         return;
+
+    // The host's or the user's stored state: none of its changes is an edit to undo.
+    const EditHistory::NotRecorded restoring;
 
     // Only the two quality copies are taken from "ProcessingQuality", whatever else it holds.
     if (auto* quality = state->getChildByName ("ProcessingQuality"))
@@ -106,6 +117,9 @@ void BasePlugin::loadState (const juce::XmlElement* state)
             }
         }
     }
+
+    if (editHistory != nullptr)
+        loadCompareState (*state);
 
     midiControlMap.loadFromXml (state->getChildByName ("MidiControlMap"));
 

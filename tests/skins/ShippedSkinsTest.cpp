@@ -210,7 +210,9 @@ TEST (ShippedSkins, EveryComponentTheEditorLooksUpExistsWithItsClass)
         {"PresetNext", "ImgButton"},     {"PresetSave", "ImgButton"},          {"MidiLearnButton", "MultiStateButton"},
         {"LeftVUMeter", "ImgAnim"},      {"RightVUMeter", "ImgAnim"},          {"TapLevelLeft", "ImgMixer"},
         {"TapLevelRight", "ImgMixer"},   {"TapInputsPanel", "Panel"},          {"TapOutputsPanel", "Panel"},
-        {"FXPadLock", "ImgButton"},      {"DelayTimePanel", "Panel"},          {"DelaySyncTimePanel", "Panel"}};
+        {"FXPadLock", "ImgButton"},      {"DelayTimePanel", "Panel"},          {"DelaySyncTimePanel", "Panel"},
+        {"Undo", "ImgButton"},           {"Redo", "ImgButton"},                {"CompareSlot", "ImgButton"},
+        {"CompareCopy", "ImgButton"}};
 
     for (int tap = 1; tap <= 16; ++tap)
         expected.emplace_back ("Tap" + juce::String (tap) + "Audible", "ImgAnim");
@@ -241,6 +243,28 @@ TEST (ShippedSkins, EveryComponentTheEditorLooksUpExistsWithItsClass)
             EXPECT_FALSE (names.contains (name)) << name;
             names.add (name);
         }
+    }
+}
+
+TEST (ShippedSkins, TheHeaderControlsLieSideBySideWithoutOverlapping)
+{
+    for (auto& id : shippedSkins())
+    {
+        SCOPED_TRACE ((id.theme + "/" + id.size).toStdString());
+        ShippedSkin s (id);
+        const int headerBottom = juce::roundToInt (64.0 * s.width() / (double) SkinFace::referenceWidth);
+        std::vector<const Control*> header;
+
+        for (auto& c : s.controls)
+            if (!c.bounds.isEmpty() && c.bounds.getBottom() <= headerBottom)
+                header.push_back (&c);
+
+        ASSERT_GE (header.size(), 12u);
+
+        for (size_t i = 0; i < header.size(); ++i)
+            for (size_t j = i + 1; j < header.size(); ++j)
+                EXPECT_FALSE (header[i]->bounds.intersects (header[j]->bounds))
+                    << header[i]->element["name"].toString() << " / " << header[j]->element["name"].toString();
     }
 }
 
