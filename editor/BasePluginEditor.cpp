@@ -1302,6 +1302,10 @@ bool BasePluginEditor::keyPressed (const juce::KeyPress& key)
 
     const auto character = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar)key.getKeyCode());
 
+    // A text field passes these keys on when it has nothing left to undo: they stay its own.
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return character == 'z' || character == 'y';
+
     if (character == 'z')
     {
         if (mods.isShiftDown())

@@ -185,7 +185,8 @@ void BrixolanEditor::buttonClicked (juce::Button* button)
 
             if (auto* history = plugin.getEditHistory())
                 history->addAction ("FX Padlock",
-                                    [manager, locked] (bool undoing) { manager->getPadlock().setLocked (locked != undoing); });
+                                    [manager, locked] (bool undoing)
+                                    { manager->getPadlock().setLocked (locked != undoing); });
         }
     }
 }

@@ -13,8 +13,11 @@ thread_local int notRecordedDepth = 0;
 juce::String withoutNumbers (const juce::String& name)
 {
     juce::StringArray words;
-    words.addTokens (name, " ", {});
-    words.removeIf ([] (const juce::String& word) { return word.containsOnly ("0123456789"); });
+
+    for (const auto& word : juce::StringArray::fromTokens (name, " ", {}))
+        if (!word.containsOnly ("0123456789"))
+            words.add (word);
+
     return words.joinIntoString (" ");
 }
 } // namespace
@@ -161,8 +164,9 @@ void EditHistory::commit()
     for (auto& change : changes)
         change.after = change.parameter->getValue();
 
-    changes.erase (std::remove_if (changes.begin(), changes.end(), [] (const Change& c) { return c.after == c.before; }),
-                   changes.end());
+    changes.erase (
+        std::remove_if (changes.begin(), changes.end(), [] (const Change& c) { return c.after == c.before; }),
+        changes.end());
 
     if (changes.empty() && step->actions.empty())
         return;

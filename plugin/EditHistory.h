@@ -51,7 +51,10 @@ public:
 
     static bool isSuspendedOnThisThread() noexcept;
 
-    bool covers (int parameterIndex) const noexcept { return parameterIndex >= firstIndex && parameterIndex < endIndex; }
+    bool covers (int parameterIndex) const noexcept
+    {
+        return parameterIndex >= firstIndex && parameterIndex < endIndex;
+    }
 
     //==============================================================================
     // What the plug-in hands over, for the covered parameters on the message thread.

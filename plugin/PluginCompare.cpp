@@ -46,7 +46,8 @@ void BasePlugin::applyCompareSlot (const CompareSlotValues& slot)
         const bool exact = juce::isPositiveAndBelow (index, (int)slot.exactValues.size());
         const auto* text = slot.preset->findValue (index);
 
-        if (exact ? parameter->getValue() == slot.exactValues[(size_t)index] : (text == nullptr || parameter->getText() == *text))
+        if (exact ? parameter->getValue() == slot.exactValues[(size_t)index]
+                  : (text == nullptr || parameter->getText() == *text))
             continue;
 
         // Each change is a host gesture, so hosts record the switch as an edit.
@@ -81,18 +82,19 @@ void BasePlugin::switchCompareSlot()
     if (editHistory == nullptr || waitingCompareSlot.preset == nullptr)
         return;
 
-    auto active = captureCompareSlot();
+    auto leaving = captureCompareSlot();
 
     {
         const EditHistory::NotRecorded switching;
         applyCompareSlot (waitingCompareSlot);
     }
 
-    waitingCompareSlot = std::move (active);
+    waitingCompareSlot = std::move (leaving);
     activeCompareSlot = activeCompareSlot == compareA ? compareB : compareA;
 
     // Undoing a switch and redoing it are both a switch: the values that came in go back to their slot.
-    editHistory->addAction ("Switch to " + getCompareSlotName (activeCompareSlot), [this] (bool) { switchCompareSlot(); });
+    editHistory->addAction ("Switch to " + getCompareSlotName (activeCompareSlot),
+                            [this] (bool) { switchCompareSlot(); });
 }
 
 void BasePlugin::copyCompareSlot()
@@ -108,7 +110,8 @@ void BasePlugin::copyCompareSlot()
 
     const auto other = activeCompareSlot == compareA ? compareB : compareA;
     editHistory->addAction ("Copy " + getCompareSlotName (activeCompareSlot) + " to " + getCompareSlotName (other),
-                            [this, previous, copied] (bool undoing) { waitingCompareSlot = undoing ? previous : copied; });
+                            [this, previous, copied] (bool undoing)
+                            { waitingCompareSlot = undoing ? previous : copied; });
 }
 
 const juce::String* BasePlugin::findWaitingSlotValue (int parameterIndex) const

@@ -162,7 +162,7 @@ void BasePlugin::loadPreset (const Preset* preset, int set, bool recapture)
                                 [this, recordBefore, recordAfter, nameBefore, nameAfter, nameIndex] (bool undoing)
                                 {
                                     // After the values: the change detector forgets the change they made.
-                                    const auto& record = undoing ? *recordBefore : *recordAfter;
+                                    auto& record = undoing ? *recordBefore : *recordAfter;
                                     currentPresets[0] = copyPreset (record);
                                     parameterManager->setText (nameIndex, undoing ? nameBefore : nameAfter);
 

@@ -119,7 +119,11 @@ void BasePlugin::loadState (const juce::XmlElement* state)
     }
 
     if (editHistory != nullptr)
+    {
         loadCompareState (*state);
+        // The editor's buttons show the active slot.
+        editHistory->sendChangeMessage();
+    }
 
     midiControlMap.loadFromXml (state->getChildByName ("MidiControlMap"));
 

@@ -156,7 +156,7 @@ at 1090 699; click 1      # the search box's clear button
 at 106 889; click 1       # "Dub" of the "Type" group
 shot light-1180-browser-filter
 at $(row 4); click 1      # "Tape Dub Delay" loads at once
-at 827 32; click 1        # "SAVE" of the skin opens the browser's save dialog
+at 728 32; click 1        # "SAVE" of the skin opens the browser's save dialog
 shot light-1180-browser-save-dialog
 xdotool type --delay 60 "Tape Dub Mine"; xdotool key Return
 shot light-1180-browser-saved 1.2

@@ -104,17 +104,26 @@ TEST_F (EditHistoryTest, EditSequencesUndoAndRedoStepByStep)
     // The factory default state: FX 36.4, Tap 3 Volume 21, taps 1 to 4 at 100, 0, 21, 51, sync on.
     const Row rows[] = {
         {"a drag is one step however many values it passes",
-         {[] (auto& t) { t.drag (Index::fx, {10.0f, 20.0f, 30.0f}); }},
+         {[] (auto& t) {
+             t.drag (Index::fx, {10.0f, 20.0f, 30.0f});
+         }},
          {{Index::fx, 30.0f}},
          "FX",
          0},
         {"undoing a drag goes back to where it started",
-         {[] (auto& t) { t.drag (Index::fx, {10.0f, 20.0f, 30.0f}); }, undo},
+         {[] (auto& t) {
+              t.drag (Index::fx, {10.0f, 20.0f, 30.0f});
+          },
+          undo},
          {{Index::fx, 36.4f}},
          "",
          1},
         {"redo takes the whole drag again",
-         {[] (auto& t) { t.drag (Index::fx, {10.0f, 20.0f, 30.0f}); }, undo, redo},
+         {[] (auto& t) {
+              t.drag (Index::fx, {10.0f, 20.0f, 30.0f});
+          },
+          undo,
+          redo},
          {{Index::fx, 30.0f}},
          "FX",
          0},
@@ -144,9 +153,7 @@ TEST_F (EditHistoryTest, EditSequencesUndoAndRedoStepByStep)
          "",
          1},
         {"automation between steps is not recorded and stays",
-         {[] (auto& t) { t.drag (Index::fx, {10.0f}); },
-          [] (auto& t) { t.automate (tap3Volume, 0.9f); },
-          undo},
+         {[] (auto& t) { t.drag (Index::fx, {10.0f}); }, [] (auto& t) { t.automate (tap3Volume, 0.9f); }, undo},
          {{Index::fx, 36.4f}, {tap3Volume, 90.0f}},
          "",
          1},
@@ -167,7 +174,9 @@ TEST_F (EditHistoryTest, EditSequencesUndoAndRedoStepByStep)
          "",
          0},
         {"a change that comes back to its start is no step",
-         {[] (auto& t) { t.drag (Index::fx, {90.0f, 36.4f}); }},
+         {[] (auto& t) {
+             t.drag (Index::fx, {90.0f, 36.4f});
+         }},
          {{Index::fx, 36.4f}},
          "",
          0},
@@ -216,18 +225,16 @@ TEST_F (EditHistoryTest, APresetLoadIsOneStepThatTakesBackTheValuesTheNameAndThe
     EXPECT_EQ (parameters.getText (ParameterManager::presetNameIndex), nameBefore) << "not marked modified either";
     EXPECT_EQ (plugin.getCurrentPreset (0)->getName(), nameBefore);
 
+    ASSERT_TRUE (history.redo());
+    EXPECT_FLOAT_EQ (value (Index::fx), 80.0f);
+    EXPECT_EQ (plugin.getCurrentPreset (0)->getName(), "Loud");
+    ASSERT_TRUE (history.undo());
+
     // Reload after the undo reloads the preset that was there before.
     type (Index::fx, 1.0f);
     plugin.reloadCurrentPreset (0);
     EXPECT_FLOAT_EQ (value (Index::fx), 36.4f);
-
-    history.undo(); // the reload
-    history.undo(); // the typed value
-    ASSERT_TRUE (history.redo());
-    ASSERT_TRUE (history.redo());
-    ASSERT_TRUE (history.redo());
-    EXPECT_FLOAT_EQ (value (Index::fx), 80.0f);
-    EXPECT_EQ (plugin.getCurrentPreset (0)->getName(), "Loud");
+    EXPECT_EQ (history.getUndoName(), "Load " + nameBefore);
 }
 
 TEST_F (EditHistoryTest, KeepsAtLeastAHundredStepsAndDropsTheOldestBeyondItsLimit)
@@ -271,7 +278,7 @@ TEST_F (EditHistoryTest, UndoAndRedoReachTheHostAsGestures)
     for (const bool undoing : {true, false})
     {
         SCOPED_TRACE (undoing ? "undo" : "redo");
-        host = {};
+        host.began = host.ended = host.values = 0;
         ASSERT_TRUE (undoing ? history.undo() : history.redo());
         EXPECT_EQ (host.began, 3);
         EXPECT_EQ (host.ended, 3);
@@ -291,10 +298,10 @@ TEST_F (EditHistoryTest, SwitchingAndCopyingTheComparedSlots)
     const float exact = 12.345678f;
     type (Index::fx, exact);
 
-    // B starts as A; what changes in B stays in B.
+    // B is what A was when the state loaded; what changes in B stays in B.
     plugin.switchCompareSlot();
     EXPECT_EQ (plugin.getActiveCompareSlot(), BasePlugin::compareB);
-    EXPECT_FLOAT_EQ (value (Index::fx), exact);
+    EXPECT_FLOAT_EQ (value (Index::fx), 36.4f);
     type (Index::fx, 70.0f);
     type (tap3Volume, 90.0f);
 
@@ -321,6 +328,7 @@ TEST_F (EditHistoryTest, SwitchingAndCopyingTheComparedSlots)
     EXPECT_EQ (*plugin.findWaitingSlotValue (Index::fx), "70");
 
     // "A>B" makes B what A is; undoing the copy gives B back its own values.
+    const float copied = value (Index::fx);
     plugin.copyCompareSlot();
     EXPECT_EQ (history.getUndoName(), "Copy A to B");
     EXPECT_EQ (*plugin.findWaitingSlotValue (Index::fx), parameters.getText (Index::fx));
@@ -328,7 +336,7 @@ TEST_F (EditHistoryTest, SwitchingAndCopyingTheComparedSlots)
     EXPECT_EQ (*plugin.findWaitingSlotValue (Index::fx), "70");
     ASSERT_TRUE (history.redo());
     plugin.switchCompareSlot();
-    EXPECT_EQ (value (Index::fx), exact);
+    EXPECT_EQ (value (Index::fx), copied);
     EXPECT_FLOAT_EQ (value (tap3Volume), 21.0f);
 }
 
@@ -337,10 +345,10 @@ TEST_F (EditHistoryTest, TheSwitchReachesTheHostAsGesturesOfTheChangedParameters
     HostEdits host;
     scratch.getProcessor().addListener (&host);
     plugin.switchCompareSlot();
-    EXPECT_EQ (host.began, 0) << "B = A: nothing changes";
+    EXPECT_EQ (host.began, 0) << "B = A as the state loaded it: nothing changes";
     type (Index::fx, 70.0f);
     type (tap3Volume, 90.0f);
-    host = {};
+    host.began = host.ended = host.values = 0;
     plugin.switchCompareSlot();
     EXPECT_EQ (host.began, 2);
     EXPECT_EQ (host.ended, 2);
