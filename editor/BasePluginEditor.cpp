@@ -580,6 +580,10 @@ void BasePluginEditor::forgetSkinComponents()
     presetNameDisplay = nullptr;
     historyButtons.reset();
 
+    // A press on a component that goes gets no release: its step ends here.
+    if (auto* history = plugin.getEditHistory())
+        history->endPress();
+
     if (midiLearnButton != nullptr)
         midiLearnButton->juce::Button::removeListener (this);
 
