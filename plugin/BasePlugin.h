@@ -351,6 +351,8 @@ private:
     CompareSlotValues captureCompareSlot();
     void applyCompareSlot (const CompareSlotValues& slot);
     void loadCompareState (const juce::XmlElement& state);
+    /** Whether the waiting slot holds the values and the name of the captured active one. */
+    bool isWaitingSlotLikeActive (const Preset& active) const;
     std::unique_ptr<Preset> copyPreset (Preset& preset) const;
 
     std::unique_ptr<DataFolders> dataFolders;

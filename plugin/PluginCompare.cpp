@@ -119,6 +119,13 @@ const juce::String* BasePlugin::findWaitingSlotValue (int parameterIndex) const
     return waitingCompareSlot.preset != nullptr ? waitingCompareSlot.preset->findValue (parameterIndex) : nullptr;
 }
 
+bool BasePlugin::isWaitingSlotLikeActive (const Preset& active) const
+{
+    const auto* waiting = waitingCompareSlot.preset.get();
+    return waiting != nullptr && waiting->getName() == active.getName()
+           && waiting->getValueEntries() == active.getValueEntries();
+}
+
 void BasePlugin::loadCompareState (const juce::XmlElement& state)
 {
     const auto* compare = state.getChildByName ("CompareSlots");

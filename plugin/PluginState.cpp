@@ -67,8 +67,10 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createState (bool forDefaultFile)
     state->createNewChildElement ("NotPresetableParams")
         ->addChildElement (notPresetable.createXml (*parameterManager, true).release());
 
-    // The active compare slot is "ParametersState"; the waiting one is kept here.
-    if (editHistory != nullptr && waitingCompareSlot.preset != nullptr)
+    // The active compare slot is "ParametersState"; the waiting one is kept here unless B is A as the state
+    // would load it anyway (so a state without changes in the compare reads as it always did).
+    if (editHistory != nullptr && waitingCompareSlot.preset != nullptr
+        && (activeCompareSlot == compareB || !isWaitingSlotLikeActive (current)))
     {
         auto* compare = state->createNewChildElement ("CompareSlots");
         compare->setAttribute ("active", getCompareSlotName (activeCompareSlot));

@@ -357,6 +357,7 @@ TEST_F (EditHistoryTest, TheSwitchReachesTheHostAsGesturesOfTheChangedParameters
 
 TEST_F (EditHistoryTest, TheStateKeepsBothSlotsAndAnOlderStateLoadsIntoAWithBEqualToA)
 {
+    EXPECT_EQ (plugin.createState (false)->getChildByName ("CompareSlots"), nullptr) << "B = A needs no second set";
     type (Index::fx, 10.0f);
     plugin.switchCompareSlot();
     type (Index::fx, 70.0f);
