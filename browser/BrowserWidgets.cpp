@@ -103,11 +103,10 @@ IconButton::IconButton (const juce::String& name, const char* offIcon, const cha
     setEdgeIndent (1);
     setWantsKeyboardFocus (false);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    theme->addListener (this);
     updateImages();
 }
 
-IconButton::~IconButton() { theme->removeListener (this); }
+IconButton::~IconButton() = default;
 
 void IconButton::setIcons (const char* offIcon, const char* onIcon)
 {
@@ -150,11 +149,9 @@ PaneBlockHeader::PaneBlockHeader (const juce::String& headerTitle, bool withAddB
         };
         addAndMakeVisible (*addButton);
     }
-
-    theme->addListener (this);
 }
 
-PaneBlockHeader::~PaneBlockHeader() { theme->removeListener (this); }
+PaneBlockHeader::~PaneBlockHeader() = default;
 
 void PaneBlockHeader::setExpanded (bool shouldBeExpanded, bool notify)
 {

@@ -81,7 +81,7 @@ private:
     void themeChanged() override;
     void updateImages();
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
     const char* offSvg;
     const char* onSvg;
     std::unique_ptr<juce::Drawable> normal, over, disabled, normalOn, overOn, disabledOn;
@@ -118,7 +118,7 @@ protected:
     virtual void layoutButtons (juce::Rectangle<int>& area);
     void themeChanged() override { repaint(); }
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
 
 private:
     juce::String title;

@@ -216,8 +216,8 @@ private:
     juce::String browserName;
     juce::File filterFolder;
     FilterDesign packageDesign;
-    DefaultLookAndFeel lookAndFeel;
-    DialogButtonLF dialogLookAndFeel;
+    DefaultLookAndFeel lookAndFeel{*this};
+    DialogButtonLF dialogLookAndFeel{*this};
 
     ItemInfo itemInfo;
     ResultsList results;

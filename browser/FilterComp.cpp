@@ -173,11 +173,9 @@ FilterGroupComp::FilterGroupComp (FilterComp& ownerComp, int index)
 
     for (auto& tag : group.tags)
         addAndMakeVisible (tagComps.add (new FilterTagComp (owner, tag)));
-
-    theme->addListener (this);
 }
 
-FilterGroupComp::~FilterGroupComp() { theme->removeListener (this); }
+FilterGroupComp::~FilterGroupComp() = default;
 
 const FilterDesign::Group& FilterGroupComp::getGroup() const
 {

@@ -17,7 +17,7 @@ class FilterTagComp;
 class TagButtonLAF : public DefaultLookAndFeel
 {
 public:
-    TagButtonLAF() = default;
+    using DefaultLookAndFeel::DefaultLookAndFeel;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override;
@@ -131,7 +131,7 @@ private:
     FilterTagsOperatorComp operatorButton;
     juce::OwnedArray<FilterTagComp> tagComps;
     bool titleHovered = false;
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
     juce::SharedResourcePointer<BrowserIcons::Cache> icons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterGroupComp)
@@ -270,7 +270,7 @@ private:
     juce::String menuTag;
     int menuGroup = -1;
 
-    TagButtonLAF tagLookAndFeel;
+    TagButtonLAF tagLookAndFeel{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterComp)
 };

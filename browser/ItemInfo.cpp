@@ -154,15 +154,12 @@ ItemInfo::ItemInfo()
     viewport.setScrollBarThickness (8);
     addAndMakeVisible (viewport);
 
-    theme->addListener (this);
     themeChanged();
     showItems();
 }
 
 ItemInfo::~ItemInfo()
 {
-    theme->removeListener (this);
-
     if (menu != nullptr)
         menu->removeListener (this);
 }

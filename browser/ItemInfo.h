@@ -142,7 +142,7 @@ private:
     Content content{*this};
     std::unique_ptr<PopupMenuEx> menu;
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ItemInfo)
 };

@@ -253,13 +253,10 @@ ResultsList::ResultsList()
     viewport.setScrollBarThickness (scrollBarThickness);
     viewport.setSingleStepSizes (minimumColumnWidth / 4, rowHeight);
     addAndMakeVisible (viewport);
-    theme->addListener (this);
 }
 
 ResultsList::~ResultsList()
 {
-    theme->removeListener (this);
-
     if (menu != nullptr)
         menu->removeListener (this);
 }

@@ -189,7 +189,7 @@ private:
     std::unique_ptr<PopupMenuEx> menu;
     ContentItem::Ptr menuItem;
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
     juce::SharedResourcePointer<BrowserIcons::Cache> icons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultsList)

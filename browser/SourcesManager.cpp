@@ -9,10 +9,9 @@ SourcesManager::Item::Item (SourcesManager& ownerManager, ContentSource& content
 {
     setWantsKeyboardFocus (false);
     setTooltip (source.isReadOnly() ? "Factory presets (read-only)" : "Your presets");
-    theme->addListener (this);
 }
 
-SourcesManager::Item::~Item() { theme->removeListener (this); }
+SourcesManager::Item::~Item() = default;
 
 void SourcesManager::Item::paintButton (juce::Graphics& g, bool highlighted, bool)
 {

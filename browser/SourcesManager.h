@@ -31,7 +31,7 @@ public:
 
         SourcesManager& owner;
         ContentSource& source;
-        juce::SharedResourcePointer<GlobalGuiTheme> theme;
+        GlobalGuiTheme::Link theme{*this, *this};
         juce::SharedResourcePointer<BrowserIcons::Cache> icons;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)

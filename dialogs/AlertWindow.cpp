@@ -171,7 +171,10 @@ bool AlertWindow::show()
     jassert (host != nullptr); // a window needs a parent, or a caller that is a component
 
     finished = false;
-    ScaledGUI::getInstance()->applyTo (*this);
+
+    if (host != nullptr)
+        ScaledGUI::of (*host).applyTo (*this);
+
     fitToContent();
 
     if (host == nullptr || !FrontWindow::showIn (*host, *this, FrontWindow::alertLayer))

@@ -154,7 +154,7 @@ private:
 
     Caller* caller;
     juce::Component::SafePointer<juce::Component> parent;
-    DialogButtonLF buttonLookAndFeel;
+    DialogButtonLF buttonLookAndFeel{*this};
     MultiLineText message;
     juce::OwnedArray<juce::TextButton> buttons;
     juce::Array<int> resultIds;

@@ -420,11 +420,12 @@ void PopupMenuEx::PopupMenuComponent::open (juce::Component& target, juce::Recta
     showAt ({}, *host);
     setBounds (getCoveringWindow().getLocalBounds());
 
-    const auto scale = ScaledGUI::getInstance()->scale > 0.0f ? ScaledGUI::getInstance()->scale : 1.0f;
+    const auto& scaledGUI = ScaledGUI::of (*host);
+    const auto scale = scaledGUI.scale > 0.0f ? scaledGUI.scale : 1.0f;
     const auto anchor = getLocalArea (&target, targetArea);
 
     auto window = std::make_unique<Window> (*this, root, 0, juce::roundToInt ((float)anchor.getWidth() / scale));
-    ScaledGUI::getInstance()->applyTo (*window);
+    scaledGUI.applyTo (*window);
     placeLevel (*window, anchor, placement == placeBeside);
     addAndMakeVisible (*window);
     levels.push_back (std::move (window));
@@ -547,7 +548,7 @@ void PopupMenuEx::PopupMenuComponent::openSubMenu (Window& parentWindow, int ind
     parentWindow.setHighlightedIndex (index);
 
     auto window = std::make_unique<Window> (*this, *item.subMenu, level + 1, 0);
-    ScaledGUI::getInstance()->applyTo (*window);
+    ScaledGUI::of (*this).applyTo (*window);
 
     const auto itemArea = getLocalArea (&parentWindow, parentWindow.getItemBounds (index));
     const auto parentArea = getLocalArea (&parentWindow, parentWindow.getLocalBounds());

@@ -16,14 +16,12 @@ WindowComponent::WindowComponent (const juce::String& title)
     closeButton.addListener (this);
     addAndMakeVisible (closeButton);
 
-    theme->addListener (this);
     updateCloseButton();
     updateTitleStyle();
 }
 
 WindowComponent::~WindowComponent()
 {
-    theme->removeListener (this);
     closeButton.removeListener (this);
 }
 

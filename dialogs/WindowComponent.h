@@ -80,7 +80,7 @@ private:
     void updateCloseButton();
     void updateTitleStyle();
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
     bool titleBarShown = true;
     bool closeButtonShown = true;
     juce::Label titleLabel;

@@ -632,13 +632,13 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
     if (noSkinNotice != nullptr)
         noSkinNotice->setVisible (false);
 
-    guiTheme->setTheme (id.theme);
+    getOwnTheme().setTheme (id.theme);
     rootComponent = std::move (root);
     addChildComponent (*rootComponent, 0);
 
     const float scale =
         rootComponent->getWidth() > 0 ? (float)rootComponent->getWidth() / (float)getReferenceWidth() : 1.0f;
-    ScaledGUI::getInstance()->scale = scale;
+    getScaledGUI().scale = scale;
     aboutBounds = {0, 0, juce::roundToInt (950.0f * scale), juce::roundToInt (320.0f * scale)};
 
     attachBindingContext (*rootComponent, *this, *this);
@@ -1167,7 +1167,7 @@ void BasePluginEditor::openAboutWindow()
 
     addChildComponent (*aboutWindow);
     const auto area = getAboutBounds();
-    ScaledGUI::getInstance()->setBoundsScaled (*aboutWindow, area);
+    getScaledGUI().setBoundsScaled (*aboutWindow, area);
     show (this, *aboutWindow, FrontWindow::alertLayer);
 }
 
@@ -1402,7 +1402,7 @@ void BasePluginEditor::openParameterInfo (juce::Component& anchor, Parameter& pa
     closeTooltip();
     infoAnchor = &anchor;
     parameterInfo = std::make_unique<ParameterInfo> (plugin, parameter, infoPinned);
-    ScaledGUI::getInstance()->applyTo (*parameterInfo);
+    getScaledGUI().applyTo (*parameterInfo);
     parameterInfo->addInfoListener (this);
     parameterInfoResized (*parameterInfo);
 }
@@ -1450,7 +1450,7 @@ void BasePluginEditor::parameterInfoResized (ParameterInfo& info)
         return;
 
     const auto box = getLocalArea (anchor->getParentComponent(), anchor->getBounds());
-    const int scaledWidth = ScaledGUI::getInstance()->scaledCeil (info);
+    const int scaledWidth = getScaledGUI().scaledCeil (info);
 
     // Opens to the right of the control when it fits in the skin, else to its left.
     const bool right = box.getRight() + scaledWidth < rootComponent->getWidth();

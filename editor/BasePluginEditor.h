@@ -46,6 +46,8 @@ class PluginAudioProcessor;
     where a member says otherwise.
 */
 class BasePluginEditor : public juce::Component,
+                         public GlobalGuiTheme::Owner,
+                         public ScaledGUI::Owner,
                          public FrontWindow,
                          public FrontWindow::Callback,
                          public juce::AsyncUpdater,
@@ -418,8 +420,7 @@ private:
     std::unique_ptr<PopupMenuEx> settingsMenu;
     std::unique_ptr<ScaledGUI::PopupMenuTargetComponent> menuTarget;
     std::unique_ptr<juce::FileChooser> fileChooser;
-    DefaultLookAndFeel lookAndFeel;
-    juce::SharedResourcePointer<GlobalGuiTheme> guiTheme;
+    DefaultLookAndFeel lookAndFeel{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };

@@ -24,7 +24,7 @@ void MarbleWaveEffectEditor::skinLoaded (PackageSkin& skin, const juce::String& 
     browserArea = {0, skinHeight, getWidth(), (skinHeight / 20) * 20};
 
     if (browser != nullptr)
-        ScaledGUI::getInstance()->setBoundsScaled (*browser, browserArea);
+        getScaledGUI().setBoundsScaled (*browser, browserArea);
 }
 
 void MarbleWaveEffectEditor::editorInitialized()
@@ -40,7 +40,7 @@ void MarbleWaveEffectEditor::editorInitialized()
         {
             // A window taller than the screen would hide the browser's lower half and its buttons.
             const auto height = fitBrowserHeight (browserArea.getHeight(), skinHeight, getScreenRoom());
-            ScaledGUI::getInstance()->setBoundsScaled (*browser, browserArea.withHeight (height));
+            getScaledGUI().setBoundsScaled (*browser, browserArea.withHeight (height));
             setEditorHeight (skinHeight + height);
         }
 

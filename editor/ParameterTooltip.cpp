@@ -65,7 +65,7 @@ void ParameterTooltip::place()
 
     // The tooltip is a child of the editor, drawn at the GUI scale: the control's box and the bubble in editor
     // pixels, the bubble beside the control.
-    auto& scaled = *ScaledGUI::getInstance();
+    auto& scaled = ScaledGUI::of (editor);
     const float s = scaled.scale > 0.0f ? scaled.scale : 1.0f;
     const int w = juce::roundToInt ((float)getWidth() * s), h = juce::roundToInt ((float)getHeight() * s);
     const auto box = editor.getLocalArea (c->getParentComponent(), c->getBounds());

@@ -7,6 +7,7 @@
 #include "plugin/PluginAudioProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 
 BasePlugin::BasePlugin (ParameterManager* managerToOwn)
     : parameterManager (managerToOwn)
@@ -271,6 +272,26 @@ void BasePlugin::setHostValue (int slot, float normalisedValue)
         parameter->setNormalisedValue (normalisedValue, true);
         hostChangeInProgress[(size_t)slot].exchange (0);
     }
+}
+
+void BasePlugin::setHostPlainValue (int slot, float plainValue)
+{
+    auto* parameter = getHostParameter (slot);
+
+    if (parameter == nullptr)
+        return;
+
+    hostChangeInProgress[(size_t)slot].exchange (1);
+
+    if (dynamic_cast<BoolParameter*> (parameter) != nullptr)
+        parameter->setBoolValue (plainValue >= 0.5f, true);
+    else if (dynamic_cast<IntParameter*> (parameter) != nullptr)
+        parameter->setIntValue ((int)std::lround (plainValue), true);
+    else
+        parameter->setValue (plainValue, true);
+
+    hostValueCache[(size_t)slot].store (parameter->getNormalisedValue());
+    hostChangeInProgress[(size_t)slot].exchange (0);
 }
 
 float BasePlugin::getHostDefaultValue (int slot) const

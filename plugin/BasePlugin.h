@@ -69,6 +69,11 @@ public:
     float getHostValue (int slot) const;
     /** A value from the host: applied to the parameter without being echoed back to the host. */
     void setHostValue (int slot, float normalisedValue);
+    /** A value from the host in the parameter's own units (switches and choices as whole numbers, rounded):
+        applied without being echoed back to the host. Hosts that speak in plain values use it, so that a value
+        read from the parameter comes back unchanged rather than through the normalised curve.
+    */
+    void setHostPlainValue (int slot, float plainValue);
     float getHostDefaultValue (int slot) const;
     /** The name the host shows for a parameter. */
     virtual juce::String getHostParameterName (const Parameter& parameter) const;

@@ -115,7 +115,7 @@ void Brixolan::parameterChanged (Parameter& parameter)
         updateGridTime();
 
     if (affectsTail (index))
-        tailWatch.triggerAsyncUpdate();
+        tailWatch.noteChange();
 }
 
 bool Brixolan::isEngineParameter (int index) const
@@ -168,9 +168,9 @@ void Brixolan::hostTempoChanged (double, double)
 {
     updateGridTime();
 
-    // The same coalescing trigger that every automated parameter already pulls on this thread.
+    // The same flag that every automated parameter already sets on this thread.
     if (parameterManager->getIntValue (delayTimeSyncIndex) == 1)
-        tailWatch.triggerAsyncUpdate();
+        tailWatch.noteChange();
 }
 
 bool Brixolan::affectsTail (int index) noexcept
@@ -227,8 +227,11 @@ double Brixolan::computeTailSeconds (double gridSeconds) const
     return tail + decayMargin;
 }
 
-void Brixolan::TailWatch::handleAsyncUpdate()
+void Brixolan::TailWatch::timerCallback()
 {
+    if (!changed.exchange (false, std::memory_order_acquire))
+        return;
+
     const double tail = owner.getTailSeconds();
 
     if (tail == reportedTail)

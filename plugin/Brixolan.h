@@ -95,21 +95,29 @@ private:
     /** Whether a parameter takes part in the tail (levels, switches, delays, feedback and the grid). */
     static bool affectsTail (int index) noexcept;
 
-    /** Tells the host, on the message thread, when the tail has changed; triggered from any thread. */
-    class TailWatch : private juce::AsyncUpdater
+    /** Tells the host, on the message thread, when the tail has changed. Any thread may note a change: the audio
+        thread only sets a flag, which a message-thread timer collects (posting a message would take the message
+        queue's lock and make a system call on the audio thread). */
+    class TailWatch : private juce::Timer
     {
     public:
         explicit TailWatch (Brixolan& plugin)
             : owner (plugin)
         {
+            startTimer (pollMilliseconds);
         }
 
-        using juce::AsyncUpdater::triggerAsyncUpdate;
+        ~TailWatch() override { stopTimer(); }
+
+        void noteChange() noexcept { changed.store (true, std::memory_order_release); }
+
+        static constexpr int pollMilliseconds = 25;
 
     private:
-        void handleAsyncUpdate() override;
+        void timerCallback() override;
 
         Brixolan& owner;
+        std::atomic<bool> changed{false};
         double reportedTail = 0.0;
     };
 

@@ -4,13 +4,33 @@
 
 #include <cmath>
 
-JUCE_IMPLEMENT_SINGLETON (ScaledGUI)
-
 namespace
 {
+struct DefaultScaledGUI : private juce::DeletedAtShutdown
+{
+    ~DefaultScaledGUI() override { clearSingletonInstance(); }
+
+    ScaledGUI gui;
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (DefaultScaledGUI)
+};
+
+JUCE_IMPLEMENT_SINGLETON (DefaultScaledGUI)
+
 // A scale of zero or less would make every window vanish; such a value can only come from a broken skin.
 float usableScale (float scale) { return scale > 0.0f ? scale : 1.0f; }
 } // namespace
+
+ScaledGUI* ScaledGUI::getInstance() { return &DefaultScaledGUI::getInstance()->gui; }
+
+ScaledGUI& ScaledGUI::of (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (auto* owner = dynamic_cast<const Owner*> (c))
+            return const_cast<ScaledGUI&> (owner->getScaledGUI());
+
+    return *getInstance();
+}
 
 void ScaledGUI::applyTo (juce::Component& component) const
 {
@@ -45,6 +65,6 @@ ScaledGUI::PopupMenuTargetComponent::PopupMenuTargetComponent (juce::Component& 
         return;
 
     const auto area = editor->getLocalArea (anchor.getParentComponent(), anchor.getBounds());
-    ScaledGUI::getInstance()->setBoundsScaled (*this, area);
+    ScaledGUI::of (*editor).setBoundsScaled (*this, area);
     editor->addAndMakeVisible (this);
 }

@@ -2,14 +2,27 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The global GUI scale: the ratio between the loaded skin's width and the editor's reference width. Windows
-    and popups that are not part of the skin (dialogs, menus, the browser) use it to appear at the skin's size.
-    Message thread only.
+/** A GUI scale: the ratio between the loaded skin's width and the editor's reference width. Windows and popups
+    that are not part of the skin (dialogs, menus, the browser) use it to appear at the skin's size. Each editor
+    owns one (through ScaledGUI::Owner), so that two plug-in instances at different sizes never open windows at
+    each other's scale; of() finds the one a component sits in. Message thread only.
 */
-class ScaledGUI : private juce::DeletedAtShutdown
+class ScaledGUI
 {
 public:
+    ScaledGUI() = default;
+
     float scale = 1.0f;
+
+    /** A component that gives itself and everything inside it a scale of its own (the editor). */
+    class Owner;
+
+    /** The scale of the nearest owner among the component and its parents, or the default scale outside every
+        owner (tools and tests that show framework windows on their own). */
+    static ScaledGUI& of (const juce::Component& component);
+
+    /** The default scale, for components outside every owner. */
+    static ScaledGUI* getInstance();
 
     /** Gives the component a transform that scales it by the GUI scale about its origin. */
     void applyTo (juce::Component& component) const;
@@ -33,11 +46,21 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupMenuTargetComponent)
     };
 
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ScaledGUI)
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledGUI)
+};
+
+class ScaledGUI::Owner
+{
+public:
+    Owner() = default;
+    virtual ~Owner() = default;
+
+    ScaledGUI& getScaledGUI() noexcept { return scaledGUI; }
+    const ScaledGUI& getScaledGUI() const noexcept { return scaledGUI; }
 
 private:
-    ScaledGUI() = default;
-    ~ScaledGUI() override { clearSingletonInstance(); }
+    ScaledGUI scaledGUI;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledGUI)
+    JUCE_DECLARE_NON_COPYABLE (Owner)
 };

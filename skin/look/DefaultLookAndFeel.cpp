@@ -97,9 +97,25 @@ const ThemedColour themedColours[] = {
 };
 } // namespace
 
+DefaultLookAndFeel::Images::Images()
+    : tick (createDrawableFromEmbeddedSvg (tickSvg))
+    , clear (createDrawableFromEmbeddedSvg (clearSvg))
+{
+}
+
+DefaultLookAndFeel::DefaultLookAndFeel (juce::Component& user)
+    : theme (user, *this)
+{
+    initialise();
+}
+
 DefaultLookAndFeel::DefaultLookAndFeel()
-    : tickImage (createDrawableFromEmbeddedSvg (tickSvg))
-    , clearImage (createDrawableFromEmbeddedSvg (clearSvg))
+    : theme (*this)
+{
+    initialise();
+}
+
+void DefaultLookAndFeel::initialise()
 {
     juce::Path right;
     right.addTriangle (4.0f, 2.0f, 10.0f, 6.5f, 4.0f, 11.0f);
@@ -111,15 +127,13 @@ DefaultLookAndFeel::DefaultLookAndFeel()
         arrows[i].applyTransform (
             juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi * (float)i, 6.5f, 6.5f));
 
-    theme->addListener (this);
-
     for (const auto& c : fixedColours)
         setColour (c.id, juce::Colour (c.argb));
 
     themeChanged();
 }
 
-DefaultLookAndFeel::~DefaultLookAndFeel() { theme->removeListener (this); }
+DefaultLookAndFeel::~DefaultLookAndFeel() = default;
 
 void DefaultLookAndFeel::themeChanged()
 {

@@ -10,9 +10,11 @@
 #include <array>
 #include <memory>
 
-/** The framework's look-and-feel: maps the shared theme's palette to colour identifiers (refreshed on every
-    theme change), gives framework buttons the GUI font and a thin outline, and draws window frames, fixed labels and
-   panes. Set it on the editor so that every widget of a skin inherits it.
+/** The framework's look-and-feel: maps the theme's palette to colour identifiers (refreshed on every theme
+    change), gives framework buttons the GUI font and a thin outline, and draws window frames, fixed labels and
+    panes. Set it on the editor so that every widget of a skin inherits it. It follows the theme of the component
+    it is made for (the editor's own theme once that component sits in the editor), so it belongs to that
+    component and is never shared between components of different editors.
 */
 class DefaultLookAndFeel : public GlobalGuiTheme::Listener,
                            public DefaultSliderLAF,
@@ -29,6 +31,8 @@ public:
         arrowUp = 3
     };
 
+    explicit DefaultLookAndFeel (juce::Component& user);
+    /** A look-and-feel on the default theme, for windows outside every editor (tools). */
     DefaultLookAndFeel();
     ~DefaultLookAndFeel() override;
 
@@ -40,9 +44,9 @@ public:
     const juce::Path& getArrowPath (ArrowDirection direction) const noexcept;
 
     /** The tick mark of ticked menu items and check marks, drawn in black. */
-    const juce::Drawable& getTickImage() const noexcept { return *tickImage; }
+    const juce::Drawable& getTickImage() const noexcept { return *images->tick; }
     /** The clear mark (a cross in a circle) of fields that can be emptied, drawn in black. */
-    const juce::Drawable& getClearImage() const noexcept { return *clearImage; }
+    const juce::Drawable& getClearImage() const noexcept { return *images->clear; }
 
     // Framework buttons.
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
@@ -68,8 +72,17 @@ public:
     juce::Font getPanelTitleFont (PanelComponent&) override;
 
 private:
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
-    std::unique_ptr<juce::Drawable> tickImage, clearImage;
+    /** The parsed tick and clear marks, shared by every look-and-feel. */
+    struct Images
+    {
+        Images();
+        std::unique_ptr<juce::Drawable> tick, clear;
+    };
+
+    void initialise();
+
+    juce::SharedResourcePointer<Images> images;
+    GlobalGuiTheme::Link theme;
     std::array<juce::Path, 4> arrows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DefaultLookAndFeel)
@@ -79,7 +92,7 @@ private:
 class DialogButtonLF : public DefaultLookAndFeel
 {
 public:
-    DialogButtonLF() = default;
+    using DefaultLookAndFeel::DefaultLookAndFeel;
 
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 

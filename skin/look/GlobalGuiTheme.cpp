@@ -93,3 +93,67 @@ void GlobalGuiTheme::loadPalette (bool darkPalette)
 
     iconColour = newIconColour;
 }
+
+GlobalGuiTheme* GlobalGuiTheme::findOwnerTheme (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (auto* owner = dynamic_cast<const Owner*> (c))
+            return &owner->getOwnTheme();
+
+    return nullptr;
+}
+
+GlobalGuiTheme::Owner::Owner()
+    : ownTheme (new GlobalGuiTheme())
+{
+}
+
+GlobalGuiTheme::Owner::~Owner() = default;
+
+GlobalGuiTheme::Link::Link (Listener& themeListener)
+    : component (nullptr)
+    , listener (themeListener)
+{
+    current = &defaultTheme.get();
+    current->addListener (&listener);
+}
+
+GlobalGuiTheme::Link::Link (juce::Component& followed, Listener& themeListener)
+    : component (&followed)
+    , listener (themeListener)
+{
+    current = &defaultTheme.get();
+    current->addListener (&listener);
+    component->addComponentListener (this);
+    follow();
+}
+
+GlobalGuiTheme::Link::~Link()
+{
+    current->removeListener (&listener);
+
+    if (component != nullptr)
+        component->removeComponentListener (this);
+}
+
+void GlobalGuiTheme::Link::componentParentHierarchyChanged (juce::Component&) { follow(); }
+
+void GlobalGuiTheme::Link::componentBeingDeleted (juce::Component&) { component = nullptr; }
+
+void GlobalGuiTheme::Link::follow()
+{
+    if (component == nullptr)
+        return;
+
+    auto* ownerTheme = findOwnerTheme (*component);
+    auto* wanted = ownerTheme != nullptr ? ownerTheme : &defaultTheme.get();
+
+    if (wanted == current)
+        return;
+
+    current->removeListener (&listener);
+    owned = ownerTheme;
+    current = wanted;
+    current->addListener (&listener);
+    listener.themeChanged();
+}

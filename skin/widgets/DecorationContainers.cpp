@@ -62,8 +62,9 @@ FrameContainer::FrameContainer (const juce::ValueTree& element, juce::Component&
 void FrameContainer::resized() { frame.setBounds (getLocalBounds()); }
 
 //==============================================================================
-LabelContainer::LF::LF()
-    : font (GuiFonts::getFont ((float)lineHeight, true).withHorizontalScale (0.935f).withExtraKerningFactor (-0.06f))
+LabelContainer::LF::LF (juce::Component& user)
+    : DefaultLookAndFeel (user)
+    , font (GuiFonts::getFont ((float)lineHeight, true).withHorizontalScale (0.935f).withExtraKerningFactor (-0.06f))
 {
 }
 
@@ -99,7 +100,7 @@ LabelContainer::LabelContainer (const juce::ValueTree& element, juce::Component&
     if (element.hasProperty ("txtCol"))
         label.setColour (juce::Label::textColourId, readColour (element, "txtCol"));
 
-    prepareCaption (label, *lookAndFeel, *this);
+    prepareCaption (label, lookAndFeel, *this);
     updateDecorationVisibility();
 }
 
@@ -211,8 +212,8 @@ LinearScaleContainer::LinearScaleContainer (const juce::ValueTree& element, juce
     captionLines = setCaptionText (caption, readText (element, "label"));
     caption.setColour (juce::Label::textColourId, textColour);
     caption.setJustificationType (juce::Justification::centred);
-    widestCaptionLine = widestLine (caption.getText(), lookAndFeel->getLabelFont (caption));
-    prepareCaption (caption, *lookAndFeel, *this);
+    widestCaptionLine = widestLine (caption.getText(), lookAndFeel.getLabelFont (caption));
+    prepareCaption (caption, lookAndFeel, *this);
     updateDecorationVisibility();
 }
 
@@ -425,7 +426,7 @@ CircularScaleContainer::CircularScaleContainer (const juce::ValueTree& element, 
     captionLines = setCaptionText (caption, readText (element, "label"));
     caption.setColour (juce::Label::textColourId, textColour);
     caption.setJustificationType (juce::Justification::centred);
-    prepareCaption (caption, *lookAndFeel, *this);
+    prepareCaption (caption, lookAndFeel, *this);
     updateDecorationVisibility();
 }
 

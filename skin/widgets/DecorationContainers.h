@@ -32,7 +32,7 @@ public:
     class LF : public DefaultLookAndFeel
     {
     public:
-        LF();
+        explicit LF (juce::Component& user);
         juce::Font getLabelFont (juce::Label&) override { return font; }
 
         /** The height of one caption line. */
@@ -60,7 +60,7 @@ public:
     juce::Label& getLabel() noexcept { return label; }
 
 private:
-    juce::SharedResourcePointer<LF> lookAndFeel;
+    LF lookAndFeel{*this};
     int labelPosition = juce::Justification::centredBottom;
     int offset = 0;
     int lineCount = 0;
@@ -110,7 +110,7 @@ private:
     juce::Colour backgroundColour;
     bool drawBackground = false;
 
-    juce::SharedResourcePointer<LabelContainer::LF> lookAndFeel;
+    LabelContainer::LF lookAndFeel{*this};
     juce::Label caption;
     int captionLines = 0;
     float widestCaptionLine = 0.0f;
@@ -151,7 +151,7 @@ private:
     float radius = 0.0f;
     juce::Rectangle<float> midBox, minBox, maxBox;
 
-    juce::SharedResourcePointer<LabelContainer::LF> lookAndFeel;
+    LabelContainer::LF lookAndFeel{*this};
     juce::Label caption;
     int captionLines = 0;
     juce::BorderSize<int> insets;

@@ -13,9 +13,10 @@ namespace
     count would otherwise ask for gigabytes); the picker then shows the display's own strip, if any. */
 constexpr juce::int64 maxGeneratedStripPixels = 1 << 22;
 
-float guiScale()
+/** The GUI scale of the editor the display sits in. */
+float guiScale (const juce::Component& display)
 {
-    const auto scale = ScaledGUI::getInstance()->scale;
+    const auto scale = ScaledGUI::of (display).scale;
     return scale > 0.0f ? scale : 1.0f;
 }
 } // namespace
@@ -92,7 +93,7 @@ Picker::Picker (
         addAndMakeVisible (tile);
     }
 
-    const auto labelBand = showValues ? juce::roundToInt (24.0f * guiScale()) : 0;
+    const auto labelBand = showValues ? juce::roundToInt (24.0f * guiScale (display)) : 0;
     setSize (columns * tileGap + columns * tileWidth + 6, labelBand + (tileHeight + tileGap) * rows + 6);
 }
 
@@ -127,7 +128,7 @@ juce::Rectangle<float> Picker::getSelectionBounds() const
     return getTileBounds (parameter->getIntValue()).toFloat().expanded (1.0f);
 }
 
-juce::Font Picker::getLabelFont() const { return juce::Font ((float)juce::roundToInt (18.0f * guiScale()) * 0.8f); }
+juce::Font Picker::getLabelFont() const { return juce::Font ((float)juce::roundToInt (18.0f * guiScale (display)) * 0.8f); }
 
 juce::String Picker::getItemText (int index) const
 {
@@ -140,7 +141,7 @@ juce::Rectangle<int> Picker::getLabelBounds() const
     if (!showValues || !juce::isPositiveAndBelow (hoveredIndex, tiles.size()))
         return {};
 
-    const auto scale = guiScale();
+    const auto scale = guiScale (display);
     const auto padding = juce::roundToInt (5.0f * scale);
     const auto width = juce::roundToInt (getLabelFont().getStringWidthFloat (getItemText (hoveredIndex))) + 2 * padding;
     const auto height = juce::roundToInt (18.0f * scale);

@@ -3,10 +3,9 @@
 HorizontalLine::HorizontalLine()
 {
     setInterceptsMouseClicks (false, false);
-    theme->addListener (this);
 }
 
-HorizontalLine::~HorizontalLine() { theme->removeListener (this); }
+HorizontalLine::~HorizontalLine() = default;
 
 void HorizontalLine::paint (juce::Graphics& g)
 {

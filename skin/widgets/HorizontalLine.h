@@ -21,7 +21,7 @@ public:
 private:
     void themeChanged() override { repaint(); }
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalLine)
 };

@@ -11,7 +11,7 @@ ModulationSlider::ModulationSlider()
     setRange (-1.0, 1.0, 0.0001);
     setValue (0.0, juce::dontSendNotification);
     setDoubleClickReturnValue (true, 0.0);
-    setLookAndFeel (&lf.get());
+    setLookAndFeel (&lf);
 }
 
 ModulationSlider::~ModulationSlider() { setLookAndFeel (nullptr); }

@@ -22,10 +22,12 @@ public:
 
     void resized() override;
 
-    /** The framework's look with the bar and scale of this slider; one is shared by all of them. */
+    /** The framework's look with the bar and scale of this slider. */
     class LF : public DefaultLookAndFeel
     {
     public:
+        using DefaultLookAndFeel::DefaultLookAndFeel;
+
         void drawLinearSlider (juce::Graphics& g,
                                int x,
                                int y,
@@ -41,7 +43,7 @@ public:
 private:
     juce::Font font{"Tahoma", 13.0f, juce::Font::plain};
     std::array<float, numScaleTexts> textWidths{};
-    juce::SharedResourcePointer<LF> lf;
+    LF lf{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSlider)
 };

@@ -10,11 +10,10 @@ TextEditorEx::TextEditorEx (const juce::String& name)
     setFont (GuiFonts::getFont (15.0f));
     setBorder (juce::BorderSize<int> (3, 5, 2, 5));
     setIndents (0, 0);
-    theme->addListener (this);
     applyColours();
 }
 
-TextEditorEx::~TextEditorEx() { theme->removeListener (this); }
+TextEditorEx::~TextEditorEx() = default;
 
 void TextEditorEx::themeChanged()
 {

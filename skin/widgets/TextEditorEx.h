@@ -25,7 +25,7 @@ public:
 protected:
     void themeChanged() override;
 
-    juce::SharedResourcePointer<GlobalGuiTheme> theme;
+    GlobalGuiTheme::Link theme{*this, *this};
 
 private:
     void applyColours();

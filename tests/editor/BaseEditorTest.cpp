@@ -7,7 +7,11 @@
 #include "parameters/BrixolanParameterManager.h"
 #include "parameters/MidiControlMap.h"
 #include "skin/PackageSkin.h"
+#include "browser/ContentBrowser.h"
+#include "dialogs/AlertWindow.h"
+#include "skin/look/ColourIds.h"
 #include "skin/look/GlobalGuiTheme.h"
+#include "skin/widgets/TextEditorEx.h"
 #include "skin/widgets/ImgKnob.h"
 
 using namespace editortest;
@@ -113,7 +117,7 @@ TEST_F (BaseEditorTest, FirstWindowLoadsTheDefaultSkinAtOnceAndClosingKeepsTheEd
     EXPECT_EQ (editor.getWidth(), 1180);
     EXPECT_EQ (window.getWidth(), 1180);
     EXPECT_EQ (window.getHeight(), editor.getHeight());
-    EXPECT_FLOAT_EQ (ScaledGUI::getInstance()->scale, 1.0f);
+    EXPECT_FLOAT_EQ (editor.getScaledGUI().scale, 1.0f);
     EXPECT_NE (editor.getSettingsButton(), nullptr);
 
     juce::Component::SafePointer<juce::Component> root (editor.getRootComponent());
@@ -242,7 +246,7 @@ TEST_F (BaseEditorTest, SizeChangeAsksToKeepItAndRevertsWithTheRestoringOverlay)
     ASSERT_TRUE (scratch.waitForSkin());
     EXPECT_TRUE (editor.getCurrentSkin().matches ({".", "1475"}));
     EXPECT_EQ (editor.getWidth(), 1475);
-    EXPECT_FLOAT_EQ (ScaledGUI::getInstance()->scale, 1475.0f / 1180.0f);
+    EXPECT_FLOAT_EQ (editor.getScaledGUI().scale, 1475.0f / 1180.0f);
     EXPECT_FALSE (editor.isShown (editor.getSkinLoader()));
 
     ASSERT_TRUE (pumpUntil ([&] { return editor.getSizeAlert() != nullptr; }));
@@ -277,7 +281,7 @@ TEST_F (BaseEditorTest, SizeChangeAsksToKeepItAndRevertsWithTheRestoringOverlay)
     editor.menuResult (BasePluginEditor::firstThemeId + 1);
     ASSERT_TRUE (scratch.waitForSkin());
     EXPECT_TRUE (editor.getCurrentSkin().matches ({"Dark", "1475"}));
-    EXPECT_TRUE (theme->isDark());
+    EXPECT_TRUE (editor.getOwnTheme().isDark());
     pump (200);
     EXPECT_EQ (editor.getSizeAlert(), nullptr) << "a theme change asks nothing";
     EXPECT_FALSE (editor.getSkinLoader().isTimerRunning());
@@ -587,4 +591,88 @@ TEST_F (BaseEditorTest, FailedSavesOfTheDefaultStateAndTheMidiMapAreShown)
     editor.midiMapFileChosen (folder.getChildFile ("notes.txt"), false);
     ASSERT_NE (editor.getFailureAlert(), nullptr);
     EXPECT_EQ (editor.getFailureAlert()->getWindowTitle(), "Load Map");
+}
+
+namespace
+{
+TextEditorEx* firstEditField (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* field = dynamic_cast<TextEditorEx*> (child))
+            return field;
+
+        if (auto* found = firstEditField (*child))
+            return found;
+    }
+
+    return nullptr;
+}
+} // namespace
+
+TEST_F (BaseEditorTest, EachInstanceOpensItsWindowsInItsOwnThemeAndScale)
+{
+    // Two instances of a project: the first stays Light at 1180, the second goes Dark at 1475. Whatever each
+    // opens afterwards (alerts, the info panel, the browser's fields) takes its own editor's look.
+    ScratchPlugin scratch;
+    scratch.openWindow();
+    ASSERT_TRUE (scratch.waitForSkin());
+    auto& light = scratch.getEditor();
+
+    PluginAudioProcessor otherProcessor;
+    std::unique_ptr<juce::AudioProcessorEditor> otherWindow (otherProcessor.createEditor());
+    auto& dark = static_cast<BrixolanEditor&> (*otherProcessor.getPlugin().getEditor());
+    const auto waitFor = [] (BasePluginEditor& e) {
+        return pumpUntil ([&] {
+            return !e.getSkinLoader().isTimerRunning() && e.getSkinLoader().busy.load() == 0 && !e.isUpdatePending();
+        });
+    };
+    ASSERT_TRUE (waitFor (dark));
+    dark.menuResult (BasePluginEditor::firstThemeId + 1);
+    ASSERT_TRUE (waitFor (dark));
+    dark.menuResult (BasePluginEditor::firstSizeId + 1);
+    ASSERT_TRUE (waitFor (dark));
+    ASSERT_TRUE (pumpUntil ([&] { return dark.getSizeAlert() != nullptr; }));
+    dark.getSizeAlert()->pressButton (Q7R::AlertWindow::okId);
+    ASSERT_TRUE (dark.getCurrentSkin().matches ({"Dark", "1475"}));
+    ASSERT_TRUE (light.getCurrentSkin().matches ({".", "1180"}));
+
+    struct Case
+    {
+        BasePluginEditor& editor;
+        bool isDark;
+        float scale;
+    };
+
+    for (const auto& c : {Case{light, false, 1.0f}, Case{dark, true, 1475.0f / 1180.0f}})
+    {
+        SCOPED_TRACE (c.isDark ? "dark instance" : "light instance");
+        const auto palette = [&] (int slot) {
+            return c.isDark ? GlobalGuiTheme::getDarkColour (slot) : GlobalGuiTheme::getLightColour (slot);
+        };
+        EXPECT_EQ (c.editor.getOwnTheme().isDark(), c.isDark);
+
+        struct NoCaller : Q7R::AlertWindow::Caller
+        {
+            void alertClosed (Q7R::AlertWindow*, int) override {}
+        } caller;
+        auto alert = Q7R::AlertWindow::showMessage (&caller, "Look", "Whose look?", &c.editor);
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getTransform(), juce::AffineTransform::scale (c.scale));
+        EXPECT_EQ (alert->findColour (FrameworkColourIds::windowBackgroundColourId), palette (9));
+        alert.reset();
+
+        auto* knob = findNamed (*c.editor.getRootComponent(), "MasterFilterCutoff");
+        ASSERT_NE (knob, nullptr);
+        c.editor.openParameterInfo (*knob, *c.editor.getPlugin().getParameterManager().getParameter (0));
+        ASSERT_NE (c.editor.getParameterInfo(), nullptr);
+        EXPECT_EQ (c.editor.getParameterInfo()->getTransform(), juce::AffineTransform::scale (c.scale));
+        EXPECT_EQ (c.editor.getParameterInfo()->findColour (FrameworkColourIds::windowBackgroundColourId), palette (9));
+
+        auto* browser = c.editor.getBrowser (0);
+        ASSERT_NE (browser, nullptr);
+        auto* field = firstEditField (*browser);
+        ASSERT_NE (field, nullptr);
+        EXPECT_EQ (field->findColour (juce::TextEditor::backgroundColourId), palette (12));
+    }
 }

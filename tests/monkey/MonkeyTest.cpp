@@ -22,6 +22,7 @@
 #include "skin/look/GlobalGuiTheme.h"
 
 #include <atomic>
+#include <typeinfo>
 #include <iostream>
 #include <map>
 #include <random>
@@ -134,15 +135,20 @@ public:
     bool closeEverything()
     {
         releaseButtons();
-        scratch.waitForSkin();
 
-        for (int attempt = 0; attempt < 50; ++attempt)
+        // What the last events set in motion (a skin load, an alert about to appear, a window attaching) may
+        // take a while on a busy machine: every attempt lets it finish before looking.
+        for (int attempt = 0; attempt < 100; ++attempt)
         {
+            scratch.waitForSkin();
+            editortest::pump (10);
             pump();
             auto* open = findOpenModalWindow (desk);
 
             if (open == nullptr)
                 return true;
+
+            lastOpenWindow = describe (*open);
 
             if (auto* alert = dynamic_cast<Q7R::AlertWindow*> (open))
             {
@@ -161,6 +167,17 @@ public:
         }
 
         return findOpenModalWindow (desk) == nullptr;
+    }
+
+    /** The class and title of a window, for the failure message. */
+    static juce::String describe (juce::Component& window)
+    {
+        auto text = juce::String (typeid (window).name());
+
+        if (auto* frame = dynamic_cast<WindowComponent*> (&window))
+            text << " \"" << frame->getWindowTitle() << "\"";
+
+        return text;
     }
 
     /** A covering window of a modal component or an alert shown in the tree; null when there is none. */
@@ -182,6 +199,7 @@ public:
 
     int eventCount = 0;
     int skinChanges = 0, reopenings = 0, presetActions = 0, browserActions = 0;
+    juce::String lastOpenWindow;
 
 private:
     int pick (int n) { return (int)(random() % (unsigned int)n); }
@@ -546,7 +564,8 @@ TEST (Monkey, RandomUseNeverBreaksTheEditorAndEveryGestureEnds)
     Monkey monkey (scratch, desk, seed);
     const auto start = juce::Time::getMillisecondCounterHiRes();
     monkey.run (events);
-    EXPECT_TRUE (monkey.closeEverything()) << "a window stays open whatever the user does (seed " << seed << ")";
+    EXPECT_TRUE (monkey.closeEverything())
+        << "a window stays open whatever the user does: " << monkey.lastOpenWindow << " (seed " << seed << ")";
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 
     running.store (false);

@@ -474,7 +474,7 @@ TEST (PluginHost, TailLastsUntilTheLongestEchoDiesAwayAndTheHostIsToldWhenItChan
     HostListener listener;
     processor.addListener (&listener);
     auto& manager = processor.getPlugin().getParameterManager();
-    pumpMessages (20); // what the construction itself set in motion
+    pumpMessages (100); // what the construction itself set in motion
     listener.reported.clear();
 
     // The factory default at 120 BPM (the tempo before a host gives one): no feedback, so the last sound is tap
@@ -504,10 +504,11 @@ TEST (PluginHost, TailLastsUntilTheLongestEchoDiesAwayAndTheHostIsToldWhenItChan
     {
         SCOPED_TRACE (juce::String (testCase.name) + " " + testCase.text);
         manager.getParameter (testCase.name)->setText (testCase.text, true);
-        // Hosts that read the tail while it changes get the new one at once; they are told on the message thread.
+        // Hosts that read the tail while it changes get the new one at once; they are told on the message thread
+        // within a poll of the tail watch.
         EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), testCase.tail);
         EXPECT_TRUE (listener.reported.empty());
-        pumpMessages (20);
+        pumpMessages (100);
 
         ASSERT_EQ (listener.reported.size(), testCase.told ? 1u : 0u);
 
@@ -519,7 +520,7 @@ TEST (PluginHost, TailLastsUntilTheLongestEchoDiesAwayAndTheHostIsToldWhenItChan
 
     // A synchronised grid follows the host's tempo, from the audio thread; the host hears of it afterwards.
     manager.getParameter ("Master Feedback")->setText ("0", true);
-    pumpMessages (20);
+    pumpMessages (100);
     listener.reported.clear();
     FixedPlayHead playHead;
     playHead.bpm = 60.0;
@@ -530,7 +531,7 @@ TEST (PluginHost, TailLastsUntilTheLongestEchoDiesAwayAndTheHostIsToldWhenItChan
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
     EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 4 * 0.25 + 0.5);
-    pumpMessages (20);
+    pumpMessages (100);
     EXPECT_EQ (listener.reported.size(), 1u);
     EXPECT_TRUE (listener.onMessageThread);
 

@@ -10,6 +10,8 @@
 #include "RenderTestHelpers.h"
 #include "RenderOptions.h"
 #include "SessionSetup.h"
+#include "plugin/lv2/Lv2PortTable.h"
+#include "plugin/BasePlugin.h"
 #include "plugin/PluginAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -177,6 +179,8 @@ TEST (RenderHostEquality, VST3AndLV2ShowTheHostParameters)
     PluginAudioProcessor reference;
     const auto& expected = reference.getParameters();
     ASSERT_EQ (expected.size(), 172);
+    const Lv2PortTable ports (reference.getPlugin());
+    ASSERT_EQ (ports.getControlPorts().size(), 172u);
 
     for (const auto& formatCase : formatCases())
     {
@@ -227,7 +231,19 @@ TEST (RenderHostEquality, VST3AndLV2ShowTheHostParameters)
                 continue;
             }
 
-            EXPECT_NEAR (found->second->getDefaultValue(), expected[i]->getDefaultValue(), 1.0e-6) << name;
+            if (juce::String (formatCase.name) == "VST3")
+            {
+                EXPECT_NEAR (found->second->getDefaultValue(), expected[i]->getDefaultValue(), 1.0e-6) << name;
+                continue;
+            }
+
+            // The LV2 carries plain values in control ports; JUCE's host spreads each port's range evenly over
+            // 0..1, so its default is the port default's place in the port range.
+            const auto& port = ports.getControlPorts()[(size_t)i];
+            EXPECT_NEAR (found->second->getDefaultValue(),
+                         (port.defaultValue - port.minimum) / (port.maximum - port.minimum),
+                         1.0e-6)
+                << name;
         }
     }
 }
@@ -263,11 +279,8 @@ TEST (RenderHostEquality, VST3AndLV2RenderWhatTheRendererRenders)
         restoreChunk (*instance, formatCase.name, chunk);
         const auto hosted = renderHosted (*instance, input, totalSamples);
 
-        // JUCE's LV2 host and client hand parameter values to each other as normalised floats, so a value set
-        // from text (Shuffle 40 %) can come back as normalised 0.4, which is 40.0000006 %: the LV2 render may
-        // differ by float rounding, nothing more. The VST3 must be identical to the sample.
-        const bool exact = juce::String (formatCase.name) == "VST3";
-
+        // Both must be identical to the sample: the state carries the values themselves, and the LV2's
+        // control ports, which the host leaves as they are, do not touch them.
         for (int channel = 0; channel < 2; ++channel)
         {
             int firstDifference = -1;
@@ -282,14 +295,10 @@ TEST (RenderHostEquality, VST3AndLV2RenderWhatTheRendererRenders)
                     firstDifference = i;
             }
 
-            if (exact)
-                EXPECT_EQ (firstDifference, -1)
-                    << "channel " << channel << " differs first at sample " << firstDifference << ": "
-                    << hosted.getSample (channel, juce::jmax (0, firstDifference)) << " vs "
-                    << rendered.getSample (channel, juce::jmax (0, firstDifference));
-            else
-                EXPECT_LT (largestDifference, 1.0e-5f)
-                    << "channel " << channel << ", first difference at sample " << firstDifference;
+            EXPECT_EQ (firstDifference, -1)
+                << "channel " << channel << " differs first at sample " << firstDifference << " (largest difference "
+                << largestDifference << "): " << hosted.getSample (channel, juce::jmax (0, firstDifference)) << " vs "
+                << rendered.getSample (channel, juce::jmax (0, firstDifference));
         }
     }
 }
