@@ -261,6 +261,8 @@ BasePluginEditor::BasePluginEditor (BasePlugin& ownerPlugin)
     , parameterManager (ownerPlugin.getParameterManager())
 {
     setName ("Editor");
+    // A click on the skin gives the editor the keyboard focus, for the undo and redo keys.
+    setWantsKeyboardFocus (true);
     setLookAndFeel (&lookAndFeel);
     parameterManager.addAsyncListenerToAll (this);
     setSize (defaultWidth, defaultHeight);
@@ -532,6 +534,9 @@ void BasePluginEditor::windowClosed()
     if (rootComponent != nullptr)
         endOpenGesturesIn (*rootComponent);
 
+    if (auto* history = plugin.getEditHistory())
+        history->endPress();
+
     // A keep-or-revert question nobody can see must not count down unseen: it is answered "revert" now, and
     // one about to be asked is answered so too.
     if (sizeChangedNotifier.isUpdatePending())
@@ -573,6 +578,11 @@ void BasePluginEditor::forgetSkinComponents()
 
     settingsButton = nullptr;
     presetNameDisplay = nullptr;
+    historyButtons.reset();
+
+    // A press on a component that goes gets no release: its step ends here.
+    if (auto* history = plugin.getEditHistory())
+        history->endPress();
 
     if (midiLearnButton != nullptr)
         midiLearnButton->juce::Button::removeListener (this);
@@ -642,6 +652,7 @@ void BasePluginEditor::installSkin (const SkinId& id, const juce::File& file, Pa
     settingsButton = skin->findComponent<ImgAnim> ("Settings");
     presetNameDisplay = skin->findComponent<PresetNameDisplay> ("PresetName");
     midiLearnButton = skin->findComponent<GFXMultiStateButton> ("MidiLearnButton");
+    historyButtons = std::make_unique<HistoryButtons> (plugin, *skin);
 
     if (midiLearnButton != nullptr)
     {
@@ -1215,6 +1226,10 @@ void BasePluginEditor::mouseDown (const juce::MouseEvent& event)
     if (event.eventComponent == this)
         return;
 
+    // Whatever the press changes until its release is one undo step (a mixer sweep crosses many parameters).
+    if (auto* history = plugin.getEditHistory())
+        history->beginPress();
+
     if (settingsButton != nullptr && event.eventComponent == settingsButton && event.mods.isLeftButtonDown())
     {
         showSettingsMenu();
@@ -1273,7 +1288,46 @@ void BasePluginEditor::mouseDown (const juce::MouseEvent& event)
     }
 }
 
-void BasePluginEditor::mouseUp (const juce::MouseEvent&) { closeTooltip(); }
+void BasePluginEditor::mouseUp (const juce::MouseEvent&)
+{
+    closeTooltip();
+
+    if (auto* history = plugin.getEditHistory())
+        history->endPress();
+}
+
+bool BasePluginEditor::keyPressed (const juce::KeyPress& key)
+{
+    auto* history = plugin.getEditHistory();
+    const auto mods = key.getModifiers();
+
+    if (history == nullptr || !mods.isCommandDown() || mods.isAltDown())
+        return false;
+
+    const auto character = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar)key.getKeyCode());
+
+    // A text field passes these keys on when it has nothing left to undo: they stay its own.
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return character == 'z' || character == 'y';
+
+    if (character == 'z')
+    {
+        if (mods.isShiftDown())
+            history->redo();
+        else
+            history->undo();
+
+        return true;
+    }
+
+    if (character == 'y' && !mods.isShiftDown())
+    {
+        history->redo();
+        return true;
+    }
+
+    return false;
+}
 
 void BasePluginEditor::mouseDoubleClick (const juce::MouseEvent& event)
 {

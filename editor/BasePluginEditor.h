@@ -5,6 +5,7 @@
 #include "dialogs/ModalComponent.h"
 #include "dialogs/PopupMenuEx.h"
 #include "dialogs/TimeLimitedAlert.h"
+#include "editor/HistoryButtons.h"
 #include "editor/NoSkinNotice.h"
 #include "editor/ParameterInfo.h"
 #include "editor/ParameterTooltip.h"
@@ -302,6 +303,10 @@ public:
     void parentHierarchyChanged() override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
+    /** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (text fields keep these keys for their own undo). */
+    bool keyPressed (const juce::KeyPress& key) override;
+    /** The skin's undo, redo and compare buttons; null while no skin is installed. */
+    HistoryButtons* getHistoryButtons() const noexcept { return historyButtons.get(); }
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
@@ -360,6 +365,7 @@ private:
     PresetNameDisplay* presetNameDisplay = nullptr;
     GFXMultiStateButton* midiLearnButton = nullptr;
     bool midiLearnArmed = false;
+    std::unique_ptr<HistoryButtons> historyButtons;
 
     std::unique_ptr<Q7R::TimeLimitedAlert> sizeAlert, scaleAlert;
     juce::Array<SkinId> skins;

@@ -177,8 +177,18 @@ void BrixolanEditor::buttonClicked (juce::Button* button)
     MarbleWaveEffectEditor::buttonClicked (button);
 
     if (button != nullptr && button == fxPadlockButton)
+    {
         if (auto* manager = dynamic_cast<BrixolanParameterManager*> (&parameterManager))
-            manager->getPadlock().setLocked (fxPadlockButton->getToggleState());
+        {
+            const bool locked = fxPadlockButton->getToggleState();
+            manager->getPadlock().setLocked (locked);
+
+            if (auto* history = plugin.getEditHistory())
+                history->addAction ("FX Padlock",
+                                    [manager, locked] (bool undoing)
+                                    { manager->getPadlock().setLocked (locked != undoing); });
+        }
+    }
 }
 
 void BrixolanEditor::updateDisplays (bool visible)

@@ -57,6 +57,12 @@ void BasePlugin::initialise()
     parameterManager->captureDefaultValues();
     registerHostParameters();
 
+    if (presetCount > 0)
+    {
+        editHistory = std::make_unique<EditHistory> (*parameterManager, 0, presetCount);
+        waitingCompareSlot = captureCompareSlot();
+    }
+
     parameterManager->addListenerToAll (this);
     parameterManager->addAsyncListenerToAll (&ruleListener);
     listening = true;
@@ -299,8 +305,28 @@ float BasePlugin::getHostDefaultValue (int slot) const
 juce::String BasePlugin::getHostParameterName (const Parameter& parameter) const { return parameter.getName(); }
 
 //==============================================================================
+bool BasePlugin::isUserChange (const Parameter& parameter) const
+{
+    if (EditHistory::isSuspendedOnThisThread())
+        return false;
+
+    const int slot = parameter.isAutomatable() ? getHostSlotOf (parameter.getIndex()) : -1;
+    return slot < 0 || hostChangeInProgress[(size_t)slot].load() == 0;
+}
+
 void BasePlugin::parameterChanged (Parameter& parameter)
 {
+    // Only the message thread edits: automation and MIDI on other threads reach the history later, through its
+    // asynchronous listener.
+    if (editHistory != nullptr && editHistory->covers (parameter.getIndex())
+        && juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (isUserChange (parameter))
+            editHistory->userValueChanged (parameter);
+        else
+            editHistory->valueSeen (parameter);
+    }
+
     if (&parameter == qualityParameter || parameter.affectsLatency())
         reportLatency();
     else if (parameter.getIndex() == realtimeQualityIndex && qualityParameter != nullptr)
@@ -320,6 +346,10 @@ void BasePlugin::parameterChanged (Parameter& parameter)
 // Gestures from the editor's controls become host gestures, so touch automation records while the user drags.
 void BasePlugin::parameterGestureBegan (Parameter& parameter)
 {
+    if (editHistory != nullptr && editHistory->covers (parameter.getIndex())
+        && juce::MessageManager::existsAndIsCurrentThread() && isUserChange (parameter))
+        editHistory->userGestureBegan (parameter);
+
     const int slot = getHostSlotOf (parameter.getIndex());
 
     if (slot >= 0 && processor != nullptr)
@@ -334,6 +364,11 @@ void BasePlugin::parameterGestureEnded (Parameter& parameter)
     if (slot >= 0 && processor != nullptr)
         if (auto* hostParameter = processor->getParameters()[slot])
             hostParameter->endChangeGesture();
+
+    // After the host heard the end: a step the gesture completes is filed with the host's edit closed.
+    if (editHistory != nullptr && editHistory->covers (parameter.getIndex())
+        && juce::MessageManager::existsAndIsCurrentThread())
+        editHistory->userGestureEnded (parameter);
 }
 
 void BasePlugin::applyModeQuality()

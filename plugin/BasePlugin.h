@@ -4,6 +4,7 @@
 #include "parameters/MidiControlMap.h"
 #include "parameters/Parameter.h"
 #include "plugin/DataFolders.h"
+#include "plugin/EditHistory.h"
 #include "plugin/MidiEventCursor.h"
 #include "plugin/ProcessContext.h"
 #include "plugin/SoftwareDesignation.h"
@@ -180,6 +181,27 @@ public:
     MidiControlMap& getMidiControlMap() noexcept { return midiControlMap; }
 
     //==============================================================================
+    // Undo history and A/B compare of preset parameter set 0 (message thread)
+    /** The user's edits of the preset parameters; null for a product without presets. */
+    EditHistory* getEditHistory() const noexcept { return editHistory.get(); }
+
+    /** Two complete sets of the preset parameters: the active one is what the parameters hold, the other one
+        waits. Loading a preset changes the active one only. */
+    enum CompareSlot
+    {
+        compareA = 0,
+        compareB = 1
+    };
+    CompareSlot getActiveCompareSlot() const noexcept { return activeCompareSlot; }
+    /** Makes the other slot the active one (one undo step); its values glide in as any change does. */
+    void switchCompareSlot();
+    /** Copies the active slot into the other one (one undo step). */
+    void copyCompareSlot();
+    /** The stored value text of the waiting slot, or null. */
+    const juce::String* findWaitingSlotValue (int parameterIndex) const;
+    static juce::String getCompareSlotName (CompareSlot slot) { return slot == compareA ? "A" : "B"; }
+
+    //==============================================================================
     // Rules of the internal parameters: they run on the message thread whether or not a window was ever opened;
     // the editor only shows their results.
     /** Asks the host to refresh what it shows of the plug-in (latency, parameter texts, program). */
@@ -320,6 +342,23 @@ private:
     void resolveDataFolders();
     void initialisePresetSupport();
     void applyPreset (const Preset& preset, int set, bool recapture);
+    /** Whether a change made now on this thread to a parameter of the history is the user's. */
+    bool isUserChange (const Parameter& parameter) const;
+
+    /** A slot of the A/B compare: the values as text (with the name and metadata), the exact values when the
+        slot was taken from the parameters (none after a state load), and its current-preset record. */
+    struct CompareSlotValues
+    {
+        std::shared_ptr<Preset> preset;
+        std::vector<float> exactValues;
+        std::shared_ptr<Preset> record;
+    };
+    CompareSlotValues captureCompareSlot();
+    void applyCompareSlot (const CompareSlotValues& slot);
+    void loadCompareState (const juce::XmlElement& state);
+    /** Whether the waiting slot holds the values and the name of the captured active one. */
+    bool isWaitingSlotLikeActive (const Preset& active) const;
+    std::unique_ptr<Preset> copyPreset (Preset& preset) const;
 
     std::unique_ptr<DataFolders> dataFolders;
     std::array<std::unique_ptr<Preset>, maxPresetParameterSets> currentPresets;
@@ -329,6 +368,11 @@ private:
     MidiControlMap midiControlMap{*parameterManager};
     std::atomic<int> stateRequests{0};
     std::atomic<int> stateRestores{0};
+
+    // Before the parameter manager, whose parameters it listens to; after the sources, whose loads it records.
+    std::unique_ptr<EditHistory> editHistory;
+    CompareSlot activeCompareSlot = compareA;
+    CompareSlotValues waitingCompareSlot;
 
     // Declared last: the editor listens to the parameters and goes first.
     std::unique_ptr<juce::XmlElement> pendingEditorState;

@@ -133,11 +133,53 @@ void BasePlugin::loadPreset (const Preset* preset, int set, bool recapture)
     if (preset == nullptr || getPresetParameterSet (set) == nullptr)
         return;
 
+    // A load the user asked for is one undo step, which also takes back the preset's name and record.
+    const bool recorded = set == 0 && editHistory != nullptr && !EditHistory::isSuspendedOnThisThread()
+                          && juce::MessageManager::existsAndIsCurrentThread();
+    const auto nameIndex = parameterManager->getIndexOf (getPresetParameterSet (set)->name);
+    std::shared_ptr<Preset> recordBefore;
+    juce::String nameBefore;
+
+    if (recorded)
+    {
+        recordBefore = copyPreset (*getCurrentPreset (0));
+        nameBefore = parameterManager->getText (nameIndex);
+        editHistory->beginGroup ("Load " + preset->getName());
+    }
+
     presetLoadStarting (set);
     presetLoadSlot.exchange (set);
     applyPreset (*preset, set, recapture);
     presetLoadSlot.exchange (-1);
     presetLoadFinished (set);
+
+    if (recorded)
+    {
+        std::shared_ptr<Preset> recordAfter = copyPreset (*getCurrentPreset (0));
+        const auto nameAfter = parameterManager->getText (nameIndex);
+
+        editHistory->addAction ("Load " + preset->getName(),
+                                [this, recordBefore, recordAfter, nameBefore, nameAfter, nameIndex] (bool undoing)
+                                {
+                                    // After the values: the change detector forgets the change they made.
+                                    auto& record = undoing ? *recordBefore : *recordAfter;
+                                    currentPresets[0] = copyPreset (record);
+                                    parameterManager->setText (nameIndex, undoing ? nameBefore : nameAfter);
+
+                                    if (auto* detector = presetChangeDetectors[0].get())
+                                        detector->reset();
+                                });
+        editHistory->endGroup();
+    }
+}
+
+std::unique_ptr<Preset> BasePlugin::copyPreset (Preset& preset) const
+{
+    auto copy = std::make_unique<Preset>();
+    const auto xml = preset.createXml (*parameterManager, true);
+    copy->readFromXml (xml.get(), *parameterManager, false);
+    copy->setName (preset.getName());
+    return copy;
 }
 
 void BasePlugin::applyPreset (const Preset& preset, int set, bool recapture)
@@ -184,4 +226,8 @@ void BasePlugin::initialiseCurrentPreset()
         capturePreset (*current, 0);
 }
 
-void BasePlugin::handleMidiController (const juce::MidiMessage& message) { midiControlMap.handleController (message); }
+void BasePlugin::handleMidiController (const juce::MidiMessage& message)
+{
+    const EditHistory::NotRecorded controllerChanges;
+    midiControlMap.handleController (message);
+}

@@ -67,6 +67,16 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createState (bool forDefaultFile)
     state->createNewChildElement ("NotPresetableParams")
         ->addChildElement (notPresetable.createXml (*parameterManager, true).release());
 
+    // The active compare slot is "ParametersState"; the waiting one is kept here unless B is A as the state
+    // would load it anyway (so a state without changes in the compare reads as it always did).
+    if (editHistory != nullptr && waitingCompareSlot.preset != nullptr
+        && (activeCompareSlot == compareB || !isWaitingSlotLikeActive (current)))
+    {
+        auto* compare = state->createNewChildElement ("CompareSlots");
+        compare->setAttribute ("active", getCompareSlotName (activeCompareSlot));
+        compare->addChildElement (waitingCompareSlot.preset->createXml (*parameterManager, true).release());
+    }
+
     state->addChildElement (midiControlMap.createXml().release());
 
     if (auto editorState = createEditorState (forDefaultFile))
@@ -79,6 +89,9 @@ void BasePlugin::loadState (const juce::XmlElement* state)
 {
     if (!isStateDocument (state))
         return;
+
+    // The host's or the user's stored state: none of its changes is an edit to undo.
+    const EditHistory::NotRecorded restoring;
 
     // Only the two quality copies are taken from "ProcessingQuality", whatever else it holds.
     if (auto* quality = state->getChildByName ("ProcessingQuality"))
@@ -105,6 +118,13 @@ void BasePlugin::loadState (const juce::XmlElement* state)
                 loadPreset (&preset, set, true);
             }
         }
+    }
+
+    if (editHistory != nullptr)
+    {
+        loadCompareState (*state);
+        // The editor's buttons show the active slot.
+        editHistory->sendChangeMessage();
     }
 
     midiControlMap.loadFromXml (state->getChildByName ("MidiControlMap"));

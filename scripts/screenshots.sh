@@ -148,7 +148,7 @@ shot light-1180
 # The preset browser opens below the skin from the preset name; its rows are 20 pixels apart, the first one
 # at 733. Search, then a tag of the filter, then save, rename and delete a preset of the user's.
 row() { echo "280 $((733 + 20 * $1))"; }
-at 591 32; click 1
+at 510 32; click 1
 shot light-1180-browser 1.2
 at 499 699; click 1; xdotool type --delay 60 "ping"
 shot light-1180-browser-search
@@ -156,7 +156,7 @@ at 1090 699; click 1      # the search box's clear button
 at 106 889; click 1       # "Dub" of the "Type" group
 shot light-1180-browser-filter
 at $(row 4); click 1      # "Tape Dub Delay" loads at once
-at 827 32; click 1        # "SAVE" of the skin opens the browser's save dialog
+at 688 32; click 1        # "SAVE" of the skin opens the browser's save dialog
 shot light-1180-browser-save-dialog
 xdotool type --delay 60 "Tape Dub Mine"; xdotool key Return
 shot light-1180-browser-saved 1.2
@@ -229,9 +229,9 @@ shot light-1770-parameter-info
 at 300 40; click 1   # an outside click (on the header) closes the panel
 
 # At 150 % the browser keeps to the screen: a shorter strip of whole rows.
-at 591 32; click 1
+at 510 32; click 1
 shot light-1770-browser 1.2
-at 591 32; click 1        # the preset name closes it again
+at 510 32; click 1        # the preset name closes it again
 sleep 0.5
 
 # Holding the mouse on a knob shows its value beside it.

@@ -205,12 +205,25 @@ TEST (ShippedSkins, EveryPackageVerifiesAndItsDocumentPassesTheVersionCheck)
 
 TEST (ShippedSkins, EveryComponentTheEditorLooksUpExistsWithItsClass)
 {
-    std::vector<std::pair<juce::String, juce::String>> expected{
-        {"Settings", "ImgAnim"},         {"PresetName", "PresetNameDisplay"},  {"PresetPrevious", "ImgButton"},
-        {"PresetNext", "ImgButton"},     {"PresetSave", "ImgButton"},          {"MidiLearnButton", "MultiStateButton"},
-        {"LeftVUMeter", "ImgAnim"},      {"RightVUMeter", "ImgAnim"},          {"TapLevelLeft", "ImgMixer"},
-        {"TapLevelRight", "ImgMixer"},   {"TapInputsPanel", "Panel"},          {"TapOutputsPanel", "Panel"},
-        {"FXPadLock", "ImgButton"},      {"DelayTimePanel", "Panel"},          {"DelaySyncTimePanel", "Panel"}};
+    std::vector<std::pair<juce::String, juce::String>> expected{{"Settings", "ImgAnim"},
+                                                                {"PresetName", "PresetNameDisplay"},
+                                                                {"PresetPrevious", "ImgButton"},
+                                                                {"PresetNext", "ImgButton"},
+                                                                {"PresetSave", "ImgButton"},
+                                                                {"MidiLearnButton", "MultiStateButton"},
+                                                                {"LeftVUMeter", "ImgAnim"},
+                                                                {"RightVUMeter", "ImgAnim"},
+                                                                {"TapLevelLeft", "ImgMixer"},
+                                                                {"TapLevelRight", "ImgMixer"},
+                                                                {"TapInputsPanel", "Panel"},
+                                                                {"TapOutputsPanel", "Panel"},
+                                                                {"FXPadLock", "ImgButton"},
+                                                                {"DelayTimePanel", "Panel"},
+                                                                {"DelaySyncTimePanel", "Panel"},
+                                                                {"Undo", "ImgButton"},
+                                                                {"Redo", "ImgButton"},
+                                                                {"CompareSlot", "ImgButton"},
+                                                                {"CompareCopy", "ImgButton"}};
 
     for (int tap = 1; tap <= 16; ++tap)
         expected.emplace_back ("Tap" + juce::String (tap) + "Audible", "ImgAnim");
@@ -241,6 +254,29 @@ TEST (ShippedSkins, EveryComponentTheEditorLooksUpExistsWithItsClass)
             EXPECT_FALSE (names.contains (name)) << name;
             names.add (name);
         }
+    }
+}
+
+TEST (ShippedSkins, TheHeaderControlsLieSideBySideWithoutOverlapping)
+{
+    for (auto& id : shippedSkins())
+    {
+        SCOPED_TRACE ((id.theme + "/" + id.size).toStdString());
+        ShippedSkin s (id);
+        const int headerBottom = juce::roundToInt (64.0 * s.width() / (double)SkinFace::referenceWidth);
+        std::vector<const Control*> header;
+
+        for (auto& c : s.controls)
+            if (!c.bounds.isEmpty() && c.bounds.getBottom() <= headerBottom)
+                header.push_back (&c);
+
+        // Preset arrows, name and SAVE, quality, LEARN, settings, undo, redo and the A/B compare.
+        ASSERT_GE (header.size(), 11u);
+
+        for (size_t i = 0; i < header.size(); ++i)
+            for (size_t j = i + 1; j < header.size(); ++j)
+                EXPECT_FALSE (header[i]->bounds.intersects (header[j]->bounds))
+                    << header[i]->element["name"].toString() << " / " << header[j]->element["name"].toString();
     }
 }
 

@@ -190,6 +190,85 @@ juce::Image SkinArtwork::arrowButton (bool pointsLeft, float size) const
     });
 }
 
+juce::Image SkinArtwork::historyButton (bool redo, float size) const
+{
+    return strip (size, size, 2, false, [this, redo] (juce::Graphics& g, int k, juce::Rectangle<float> b) {
+        const auto box = b.reduced (0.5f);
+        g.setColour (k == 1 ? theme.accent : theme.control);
+        g.fillPath (roundedBox (box, 4.0f));
+
+        if (k == 0)
+        {
+            g.setColour (theme.cardEdge);
+            g.strokePath (roundedBox (box, 4.0f), juce::PathStrokeType (1.0f));
+        }
+
+        // An arc over the top that ends in a head pointing down on the left (undo); redo is its mirror image.
+        const auto c = b.getCentre().translated (0.0f, b.getHeight() * 0.06f);
+        const auto r = b.getWidth() * 0.24f;
+        const auto end = -0.55f * pi;
+        juce::Path arc;
+        arc.addCentredArc (c.x, c.y, r, r, 0.0f, 0.55f * pi, end, true);
+
+        const juce::Point<float> tip (c.x + r * std::sin (end), c.y - r * std::cos (end));
+        const juce::Point<float> direction (-std::cos (end), -std::sin (end));
+        const juce::Point<float> across (-direction.y, direction.x);
+        const auto head = b.getWidth() * 0.16f;
+        juce::Path arrow;
+        arrow.addTriangle (tip + direction * (head * 0.7f),
+                           tip - direction * (head * 0.3f) + across * (head * 0.6f),
+                           tip - direction * (head * 0.3f) - across * (head * 0.6f));
+
+        const auto mirror = redo ? juce::AffineTransform::scale (-1.0f, 1.0f, b.getCentreX(), b.getCentreY())
+                                 : juce::AffineTransform();
+        g.setColour (k == 1 ? theme.onAccent : theme.text);
+        g.strokePath (arc, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded), mirror);
+        g.fillPath (arrow, mirror);
+    });
+}
+
+juce::Image SkinArtwork::compareSwitch (float w, float h) const
+{
+    return strip (w, h, 4, false, [this] (juce::Graphics& g, int k, juce::Rectangle<float> b) {
+        const bool bActive = k >= 2;
+        const bool pressed = (k % 2) == 1;
+        const auto box = b.reduced (0.5f);
+        g.setColour (pressed ? theme.controlDown : theme.control);
+        g.fillPath (roundedBox (box, 4.0f));
+
+        auto lit = box.reduced (2.0f);
+        lit = bActive ? lit.removeFromRight (lit.getWidth() * 0.5f) : lit.removeFromLeft (lit.getWidth() * 0.5f);
+        g.setColour (theme.accent);
+        g.fillPath (roundedBox (lit, 3.0f));
+
+        g.setColour (theme.cardEdge);
+        g.strokePath (roundedBox (box, 4.0f), juce::PathStrokeType (1.0f));
+
+        auto halves = b;
+        const auto left = halves.removeFromLeft (b.getWidth() * 0.5f);
+        caption (g, "A", left, juce::Justification::centred, bActive ? theme.textDim : theme.onAccent);
+        caption (g, "B", halves, juce::Justification::centred, bActive ? theme.onAccent : theme.textDim);
+    });
+}
+
+juce::Image SkinArtwork::compareCopy (float w, float h) const
+{
+    return strip (w, h, 4, false, [this] (juce::Graphics& g, int k, juce::Rectangle<float> b) {
+        const bool pressed = (k % 2) == 1;
+        const auto box = b.reduced (0.5f);
+        g.setColour (pressed ? theme.accent : theme.control);
+        g.fillPath (roundedBox (box, 4.0f));
+
+        if (!pressed)
+        {
+            g.setColour (theme.cardEdge);
+            g.strokePath (roundedBox (box, 4.0f), juce::PathStrokeType (1.0f));
+        }
+
+        caption (g, k >= 2 ? "B>A" : "A>B", b, juce::Justification::centred, pressed ? theme.onAccent : theme.text);
+    });
+}
+
 juce::Image SkinArtwork::segmentedSwitch (const juce::StringArray& labels, float segment, float h) const
 {
     const auto n = labels.size();

@@ -43,6 +43,11 @@ public:
     juce::Image toggleButton (const juce::String& label, float w, float h) const; // 4 frames
     juce::Image pushButton (const juce::String& label, float w, float h) const;   // 2 frames
     juce::Image arrowButton (bool pointsLeft, float size) const;            // 2 frames
+    juce::Image historyButton (bool redo, float size) const;                // 2 frames: a curved arrow back or on
+    /** "A | B": frames 0, 1 with A lit (normal, pressed), 2, 3 with B lit. */
+    juce::Image compareSwitch (float w, float h) const;
+    /** "A>B" in frames 0, 1 (normal, pressed), "B>A" in frames 2, 3. */
+    juce::Image compareCopy (float w, float h) const;
     juce::Image segmentedSwitch (const juce::StringArray& labels, float segment, float h) const;
     /** Rows from top to bottom; frame k lights row (rows - 1 - k), so the top row is the highest value. */
     juce::Image verticalSelector (const juce::StringArray& labelsTopDown, float w, float rowHeight) const;

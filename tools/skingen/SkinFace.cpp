@@ -26,6 +26,8 @@ constexpr float rowHeight = 24.0f;
 constexpr float knobSize = 56.0f;
 constexpr int numTaps = 16;
 
+// The preset name's field in the header; the arrows, SAVE and the A/B compare follow it.
+const Rect presetField{408.0f, 16.0f, 204.0f, 32.0f};
 const Rect sequencerCard{margin, 80.0f, 1132.0f, 336.0f};
 constexpr float sectionsY = 432.0f;
 constexpr float sectionHeight = 188.0f;
@@ -194,7 +196,10 @@ private:
                const juce::String& imageName, const std::function<juce::Image()>& draw, float x, float y)
     {
         auto& e = element (parent, "ImgButton", name, x, y);
-        e.setAttribute ("param", parameter);
+
+        if (parameter.isNotEmpty())
+            e.setAttribute ("param", parameter);
+
         e.setAttribute ("img", image (imageName, draw));
     }
 
@@ -232,13 +237,20 @@ private:
     //==========================================================================
     void addHeader (juce::XmlElement& c)
     {
-        push (c, "PresetPrevious", "Preset Previous", "images/preset_previous_2.png", [this] { return art.arrowButton (true, 28.0f); }, 396.0f, 18.0f);
-        push (c, "PresetNext", "Preset Next", "images/preset_next_2.png", [this] { return art.arrowButton (false, 28.0f); }, 760.0f, 18.0f);
-        push (c, "PresetSave", "Preset Save", "images/preset_save_2.png", [this] { return art.pushButton ("SAVE", 56.0f, 28.0f); }, 800.0f, 18.0f);
+        push (c, "PresetPrevious", "Preset Previous", "images/preset_previous_2.png", [this] { return art.arrowButton (true, 28.0f); }, presetField.getX() - 36.0f, 18.0f);
+        push (c, "PresetNext", "Preset Next", "images/preset_next_2.png", [this] { return art.arrowButton (false, 28.0f); }, presetField.getRight() + 8.0f, 18.0f);
+        push (c, "PresetSave", "Preset Save", "images/preset_save_2.png", [this] { return art.pushButton ("SAVE", 56.0f, 28.0f); }, presetField.getRight() + 48.0f, 18.0f);
 
-        auto& name = element (c, "PresetNameDisplay", "PresetName", 440.0f, 16.0f);
+        // Undo and redo before the preset arrows; the A/B compare after SAVE, before QUALITY. The editor finds
+        // them by name; none of them is a parameter.
+        push (c, "Undo", {}, "images/undo_2.png", [this] { return art.historyButton (false, 28.0f); }, 292.0f, 18.0f);
+        push (c, "Redo", {}, "images/redo_2.png", [this] { return art.historyButton (true, 28.0f); }, 324.0f, 18.0f);
+        toggle (c, "CompareSlot", {}, "images/compare_slot_4.png", [this] { return art.compareSwitch (52.0f, 28.0f); }, presetField.getRight() + 120.0f, 18.0f);
+        toggle (c, "CompareCopy", {}, "images/compare_copy_4.png", [this] { return art.compareCopy (44.0f, 28.0f); }, presetField.getRight() + 180.0f, 18.0f);
+
+        auto& name = element (c, "PresetNameDisplay", "PresetName", presetField.getX() + 8.0f, 16.0f);
         name.setAttribute ("param", "Preset Name");
-        name.setAttribute ("w", px (304.0f));
+        name.setAttribute ("w", px (presetField.getWidth() - 16.0f));
         name.setAttribute ("h", px (32.0f));
         name.setAttribute ("justification", "centred");
         name.setAttribute ("txtCol", colourText (theme.text));
@@ -459,7 +471,7 @@ private:
             drawLogo (g);
 
             juce::Path field;
-            field.addRoundedRectangle (Rect (432.0f, 16.0f, 320.0f, 32.0f).reduced (0.5f), 4.0f);
+            field.addRoundedRectangle (presetField.reduced (0.5f), 4.0f);
             g.setColour (theme.control);
             g.fillPath (field);
             g.setColour (theme.cardEdge);
