@@ -6,8 +6,11 @@
 
 namespace
 {
-// Per thread: host automation and MIDI may set values on other threads while the user edits on this one.
-thread_local int notRecordedDepth = 0;
+// Only the message thread edits and records, so the depth is counted there alone: no per-thread storage, which a
+// plug-in library would have to allocate when the host's audio thread first touched it.
+int notRecordedDepth = 0;
+
+bool onMessageThread() noexcept { return juce::MessageManager::existsAndIsCurrentThread(); }
 
 /** The name without its numbers: "Tap 3 Volume" gives "Tap Volume". */
 juce::String withoutNumbers (const juce::String& name)
@@ -22,10 +25,20 @@ juce::String withoutNumbers (const juce::String& name)
 }
 } // namespace
 
-EditHistory::NotRecorded::NotRecorded() noexcept { ++notRecordedDepth; }
-EditHistory::NotRecorded::~NotRecorded() { --notRecordedDepth; }
+// A scope begins and ends on one thread, so the destructor finds the thread the constructor counted on.
+EditHistory::NotRecorded::NotRecorded() noexcept
+{
+    if (onMessageThread())
+        ++notRecordedDepth;
+}
 
-bool EditHistory::isSuspendedOnThisThread() noexcept { return notRecordedDepth > 0; }
+EditHistory::NotRecorded::~NotRecorded()
+{
+    if (onMessageThread())
+        --notRecordedDepth;
+}
+
+bool EditHistory::isSuspendedOnThisThread() noexcept { return !onMessageThread() || notRecordedDepth > 0; }
 
 EditHistory::EditHistory (ParameterManager& parameterManager, int first, int end)
     : manager (parameterManager)

@@ -38,7 +38,8 @@ public:
     EditHistory (ParameterManager& manager, int firstIndex, int endIndex);
     ~EditHistory() override;
 
-    /** While one lives, changes made on its thread are not the user's and are not recorded. */
+    /** While one lives, changes made on the message thread are not the user's and are not recorded; changes on
+        any other thread never are. */
     class NotRecorded
     {
     public:
