@@ -6,6 +6,15 @@
     the wider levels compute the same lanes in 256-bit or 512-bit vectors. Every level performs the same
     single-precision operations in the same order for each value, so all of them give the same samples.
 */
+/* The lane code for the wider levels is the baseline's templates instantiated inside functions built for those
+   levels with BRIXOLAN_TARGET ("avx2", "avx512f"); each inlines everything it calls. */
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BRIXOLAN_WIDE_LANES 1
+#define BRIXOLAN_TARGET(isa) __attribute__ ((target (isa), flatten))
+#else
+#define BRIXOLAN_WIDE_LANES 0
+#endif
+
 namespace InstructionSet
 {
 enum Level

@@ -6,12 +6,6 @@
 #include <cstring>
 
 // Built without fused multiply-adds (see CMakeLists.txt), so that every instruction set rounds as the baseline.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define BRIXOLAN_WIDE_LANES 1
-#define BRIXOLAN_TARGET(isa) __attribute__ ((target (isa), flatten))
-#else
-#define BRIXOLAN_WIDE_LANES 0
-#endif
 
 namespace
 {

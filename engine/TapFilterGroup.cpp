@@ -8,12 +8,6 @@
 // The code for the wider instruction sets is the same templates, instantiated inside functions built for those
 // sets (each inlines everything it calls). This file is built without contraction of multiplications and
 // additions into fused operations, which the wider sets offer: every level then rounds exactly as the baseline.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define BRIXOLAN_WIDE_LANES 1
-#define BRIXOLAN_TARGET(isa) __attribute__ ((target (isa), flatten))
-#else
-#define BRIXOLAN_WIDE_LANES 0
-#endif
 
 namespace
 {
