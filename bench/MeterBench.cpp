@@ -92,6 +92,17 @@ void runMessageLoop (double seconds)
             juce::Thread::sleep (1);
 }
 
+/** Opening the window decodes the skin on a thread of its own; the meters are measured once it is shown. */
+void waitForSkin (BasePluginEditor& editor)
+{
+    auto& loader = editor.getSkinLoader();
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end
+           && (loader.isTimerRunning() || loader.busy.load() != 0 || editor.isUpdatePending()))
+        runMessageLoop (0.01);
+}
+
 double percentile (std::vector<double> values, double fraction)
 {
     if (values.empty())
@@ -146,7 +157,10 @@ int main (int argc, char** argv)
             for (const int open : {0, 1})
             {
                 if (open == 1)
+                {
                     window.reset (processor.createEditor());
+                    waitForSkin (static_cast<AudioProcessorEditorWrapper&> (*window).getEditor());
+                }
 
                 runMessageLoop (0.2);
                 audio.recording = open;

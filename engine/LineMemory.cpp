@@ -97,6 +97,11 @@ void LineMemory::allocate (size_t newCount)
 #if JUCE_LINUX
     if (newBytes > 2 * largePageSize)
         madvise (aligned + largePageSize, newBytes - largePageSize, MADV_HUGEPAGE);
+
+    // A fork of the process (a host or the window system starting a helper program) would otherwise mark every
+    // committed page copy-on-write, and the audio thread would fault on each page once more as it writes on. A
+    // child gets no lines: it runs another program or none of ours.
+    madvise (aligned, newBytes, MADV_DONTFORK);
 #endif
 
     memory = aligned;

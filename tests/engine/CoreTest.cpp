@@ -14,6 +14,8 @@
 
 #if !JUCE_WINDOWS
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace
@@ -492,6 +494,22 @@ TEST_F (CoreFixture, SteadyProcessingWithAllTapsActiveTakesNoPageFaults)
     const long before = minorPageFaults();
     play (3.0);
     EXPECT_EQ (minorPageFaults() - before, 0);
+
+    // A fork (a host or the window system starting a helper program, as a GUI toolkit does when a window first
+    // opens) must not make the lines copy-on-write: the work buffers fault once, the lines never.
+    const pid_t child = fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+        _exit (0);
+
+    int status = 0;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    play (0.1);
+
+    const long afterFork = minorPageFaults();
+    play (3.0);
+    EXPECT_EQ (minorPageFaults() - afterFork, 0);
 }
 #endif
 
