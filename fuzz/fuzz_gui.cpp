@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "parameters/BrixolanParameterManager.h"
-#include "skin/PackageSigner.h"
+#include "tools/pack/PackageSigner.h"
 #include "skin/PackageSkin.h"
 #include "dialogs/FrontWindow.h"
 #include "skin/widgets/BindingContext.h"

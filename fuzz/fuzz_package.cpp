@@ -6,7 +6,7 @@
 //         description parser, entry lookups, wildcard listing and entry reads, whatever the entry names hold
 //         ("..", absolute paths, backslashes). Nothing in the reader may write a file.
 
-#include "skin/PackageSigner.h"
+#include "tools/pack/PackageSigner.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/PackageSigner.h"
+#include "tools/pack/PackageSigner.h"
 
 #include <gtest/gtest.h>
 

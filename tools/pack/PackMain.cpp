@@ -8,7 +8,7 @@
 // Exit status: 0 on success, 1 when the operation failed (including a package that does not verify), 2 for
 // wrong arguments.
 
-#include "skin/PackageSigner.h"
+#include "tools/pack/PackageSigner.h"
 
 #include <iostream>
 

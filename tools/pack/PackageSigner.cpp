@@ -1,4 +1,4 @@
-#include "skin/PackageSigner.h"
+#include "tools/pack/PackageSigner.h"
 
 #include <random>
 
