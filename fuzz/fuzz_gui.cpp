@@ -96,6 +96,8 @@ const std::vector<PackageSigner::Entry>& pictures()
 
 juce::String SignedPackage::getBuiltInPublicKeyText() { return fuzzKey().getPublicKeyText(); }
 
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 // Making the signing key and the pictures takes longer than the time allowed for one input.
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -104,6 +106,18 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     pictures();
     fuzzKey();
     FuzzSupport::productParameters();
+
+    // The first document also loads the system's fonts and fills the look-and-feel's caches, which takes longer
+    // than one input may: one goes through before any input is timed.
+    static const char warmUp[] = R"(<?xml version="1.0"?>
+<PluginEditor gui_ver="$VERSION" application="Brixolan">
+  <Panel name="root" background="back.png" header="Taps">
+    <controls>
+      <ImgKnob name="k" x="4" y="4" img="knob_31.png" param="Tap 1 Feedback"><Container type="Label" label="Feed"/></ImgKnob>
+    </controls>
+  </Panel>
+</PluginEditor>)";
+    LLVMFuzzerTestOneInput (reinterpret_cast<const uint8_t*> (warmUp), sizeof (warmUp) - 1);
     return 0;
 }
 
