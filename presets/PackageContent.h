@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presets/ContentSource.h"
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 /** A read-only signed content package shipped with the product. Items are the entries with the source's
     extension; the item name is the entry's file name without folder and extension. User tags, favourites and

@@ -1,6 +1,6 @@
 #include "presets/PresetSources.h"
 #include "presets/PresetsContent.h"
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 namespace PresetSources
 {
