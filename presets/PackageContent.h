@@ -9,7 +9,7 @@
 class PackageContent : public ContentSource
 {
 public:
-    PackageContent (BasePlugin& plugin,
+    PackageContent (PresetHost& host,
                     const juce::String& name,
                     const juce::File& packageFile,
                     int contentType,
