@@ -68,7 +68,7 @@ set(BRIXOLAN_PUBLIC_KEY "${brixolan_key_exponent},${brixolan_key_modulus}")
 # A generated source file (rather than a header on the include path) leaves the other files' flags alone.
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/generated/BrixolanPublicKey.cpp" CONTENT [[
 // Generated from the package signing key by cmake/Signing.cmake: its public half, "e,n" in hexadecimal.
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 juce::String SignedPackage::getBuiltInPublicKeyText()
 {

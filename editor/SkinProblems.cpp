@@ -1,6 +1,6 @@
 #include "editor/SkinProblems.h"
 
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 #include "skin/SkinsFolder.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "presets/ContentSource.h"
 #include "presets/Preset.h"
 #include "presets/PresetChangeDetector.h"
+#include "presets/PresetHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,7 +33,7 @@ class PluginAudioProcessor;
     processing-quality copies, runs the block loop's framework steps and serialises all access to the engine
     core through the core lock.
 */
-class BasePlugin : public Parameter::Listener, public SoftwareDesignation
+class BasePlugin : public Parameter::Listener, public SoftwareDesignation, public PresetHost
 {
 public:
     using IndexRanges = std::vector<std::pair<int, int>>; // [start, end) pairs
@@ -59,7 +60,7 @@ public:
     /** Resolves folders, registers preset parameter set 0, records the baseline and fills the host slots. */
     virtual void initialise();
 
-    ParameterManager& getParameterManager() const noexcept { return *parameterManager; }
+    ParameterManager& getParameterManager() const noexcept final { return *parameterManager; }
 
     //==============================================================================
     // Host parameter slots
@@ -138,27 +139,27 @@ public:
     const juce::File& getTempFolder() const noexcept;
     /** Where "Presets" and "Skins" are looked for, first match first: per-user, machine-wide, then the content
         bundled with the plug-in (see DataFolders::getContentFolders). */
-    juce::Array<juce::File> getContentFolders() const;
+    juce::Array<juce::File> getContentFolders() const override;
     /** The content bundled with the plug-in, or an empty File when its bundle carries none. */
     juce::File getBundledContentFolder() const;
     /** The first registration registration of a name wins; false when the name was taken. */
     bool registerFolder (const juce::String& name, const juce::File& folder, bool createWhenMissing);
     /** The registered folder, or an empty File for an unknown name. */
-    juce::File getFolder (const juce::String& name) const;
+    juce::File getFolder (const juce::String& name) const override;
 
     //==============================================================================
     // Presets of the preset parameter sets
     /** Applies the preset to the set's parameters (locked ones excepted) between the core's preset-load hooks;
         with recapture the set's current-preset record is taken again from the parameters afterwards.
     */
-    void loadPreset (const Preset* preset, int set, bool recapture);
+    void loadPreset (const Preset* preset, int set, bool recapture) override;
     /** The current-preset record: values and metadata of the preset last applied or captured (set 0 only). */
-    Preset* getCurrentPreset (int set) const;
+    Preset* getCurrentPreset (int set) const override;
     void reloadCurrentPreset (int set);
     /** Gives the parameter its value in the current preset, unless it is locked or the preset has none. */
     void resetParameterToPreset (int index);
     /** Fills the preset with the set's current values and name and the current preset's metadata. */
-    void capturePreset (Preset& preset, int set) const;
+    void capturePreset (Preset& preset, int set) const override;
 
     // Preset sources ("User" and, when the factory package is installed, "Factory")
     const std::vector<std::unique_ptr<ContentSource>>& getContentSources() const noexcept { return contentSources; }

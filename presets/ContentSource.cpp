@@ -1,7 +1,7 @@
 #include "presets/ContentSource.h"
+#include "presets/PresetHost.h"
 #include "presets/TagList.h"
 #include "presets/UserDataFiles.h"
-#include "plugin/BasePlugin.h"
 
 #include <algorithm>
 
@@ -263,13 +263,13 @@ void ContentSource::UserAttributes::handleAsyncUpdate()
 }
 
 //==============================================================================
-ContentSource::ContentSource (BasePlugin& p,
+ContentSource::ContentSource (PresetHost& p,
                               const juce::String& sourceName,
                               int type,
                               bool isReadOnlySource,
                               bool isTaggableSource,
                               bool withAttributes)
-    : plugin (p)
+    : host (p)
     , name (sourceName)
     , contentType (type)
     , readOnly (isReadOnlySource)
@@ -298,9 +298,9 @@ ContentSource::~ContentSource()
         favourites.saveToFile();
 }
 
-juce::File ContentSource::getSettingsFolder (BasePlugin& plugin)
+juce::File ContentSource::getSettingsFolder (const PresetHost& presetHost)
 {
-    return plugin.getFolder ("UserPresets").getChildFile ("settings");
+    return presetHost.getFolder ("UserPresets").getChildFile ("settings");
 }
 
 bool ContentSource::canSaveItems() const { return false; }

@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-class BasePlugin;
+class PresetHost;
 
 /** A source of presets: a folder the user can change or a read-only package shipped with the product.
 
@@ -113,7 +113,7 @@ public:
     };
 
     //==============================================================================
-    ContentSource (BasePlugin& plugin,
+    ContentSource (PresetHost& host,
                    const juce::String& name,
                    int contentType,
                    bool readOnly,
@@ -193,7 +193,7 @@ public:
         control characters, not "." or "..". Names from outside never reach the file system otherwise. */
     static bool isSafeItemName (const juce::String& itemName);
 
-    BasePlugin& getPlugin() const noexcept { return plugin; }
+    PresetHost& getHost() const noexcept { return host; }
     const juce::String& getName() const noexcept { return name; }
     int getContentType() const noexcept { return contentType; }
     bool isActive() const noexcept { return active; }
@@ -208,7 +208,7 @@ public:
     UserAttributes& getPinnedStore() noexcept { return pinned; }
 
     /** The folder of the user's data about sources: the "UserPresets" folder's "settings". */
-    static juce::File getSettingsFolder (BasePlugin& plugin);
+    static juce::File getSettingsFolder (const PresetHost& host);
 
     std::function<void()> onChanged;
     /** Set to 1 by every successful modification; the browser clears it. */
@@ -234,7 +234,7 @@ private:
         ContentSource& source;
     };
 
-    BasePlugin& plugin;
+    PresetHost& host;
     juce::StringArray itemTags;
     juce::StringArray userTags;
     juce::String name;

@@ -1,11 +1,11 @@
 #include "presets/DirectoryContent.h"
 
-DirectoryContent::DirectoryContent (BasePlugin& plugin,
+DirectoryContent::DirectoryContent (PresetHost& host,
                                     const juce::String& sourceName,
                                     int type,
                                     const juce::File& itemFolder,
                                     const juce::String& itemExtension)
-    : ContentSource (plugin, sourceName, type, false, true, true)
+    : ContentSource (host, sourceName, type, false, true, true)
     , folder (itemFolder)
     , extension (itemExtension)
 {

@@ -10,7 +10,7 @@
 class DirectoryContent : public ContentSource
 {
 public:
-    DirectoryContent (BasePlugin& plugin,
+    DirectoryContent (PresetHost& host,
                       const juce::String& name,
                       int contentType,
                       const juce::File& folder,

@@ -1,13 +1,13 @@
 #include "presets/PackageContent.h"
 
-PackageContent::PackageContent (BasePlugin& plugin,
+PackageContent::PackageContent (PresetHost& host,
                                 const juce::String& sourceName,
                                 const juce::File& packageFile,
                                 int type,
                                 const juce::String& itemExtension,
                                 bool isTaggable,
                                 bool withAttributes)
-    : ContentSource (plugin, sourceName, type, true, isTaggable, withAttributes)
+    : ContentSource (host, sourceName, type, true, isTaggable, withAttributes)
     , package (packageFile)
     , extension (itemExtension)
 {

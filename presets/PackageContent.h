@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presets/ContentSource.h"
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 /** A read-only signed content package shipped with the product. Items are the entries with the source's
     extension; the item name is the entry's file name without folder and extension. User tags, favourites and
@@ -9,7 +9,7 @@
 class PackageContent : public ContentSource
 {
 public:
-    PackageContent (BasePlugin& plugin,
+    PackageContent (PresetHost& host,
                     const juce::String& name,
                     const juce::File& packageFile,
                     int contentType,

@@ -1,5 +1,5 @@
 #include "presets/Preset.h"
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 #include "parameters/Parameter.h"
 #include "core/AtomicFile.h"

@@ -1,6 +1,6 @@
 #include "presets/PresetSources.h"
 #include "presets/PresetsContent.h"
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 namespace PresetSources
 {
@@ -39,21 +39,21 @@ juce::File chooseFactoryPackage (const juce::Array<juce::File>& contentFolders)
     return chosen;
 }
 
-std::vector<std::unique_ptr<ContentSource>> create (BasePlugin& plugin)
+std::vector<std::unique_ptr<ContentSource>> create (PresetHost& host)
 {
     std::vector<std::unique_ptr<ContentSource>> sources;
     constexpr int contentType = 0;
 
-    sources.push_back (std::make_unique<PresetsDirectoryContent<Preset>> (plugin,
+    sources.push_back (std::make_unique<PresetsDirectoryContent<Preset>> (host,
                                                                           "User",
                                                                           contentType,
-                                                                          plugin.getFolder ("UserPresets"),
+                                                                          host.getFolder ("UserPresets"),
                                                                           presetExtension));
 
-    const auto package = chooseFactoryPackage (plugin.getContentFolders());
+    const auto package = chooseFactoryPackage (host.getContentFolders());
 
     if (package != juce::File())
-        sources.push_back (std::make_unique<PresetsPackageContent<Preset>> (plugin,
+        sources.push_back (std::make_unique<PresetsPackageContent<Preset>> (host,
                                                                             "Factory",
                                                                             package,
                                                                             contentType,

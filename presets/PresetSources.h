@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/ContentSource.h"
+#include "presets/PresetHost.h"
 
 #include <memory>
 #include <vector>
@@ -26,5 +27,5 @@ juce::File findFactoryPackage (const juce::File& presetsFolder);
 juce::File chooseFactoryPackage (const juce::Array<juce::File>& contentFolders);
 
 /** Creates "User" and, when a factory package is installed, "Factory", both for content type 0. */
-std::vector<std::unique_ptr<ContentSource>> create (BasePlugin& plugin);
+std::vector<std::unique_ptr<ContentSource>> create (PresetHost& host);
 } // namespace PresetSources

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "plugin/BasePlugin.h"
 #include "presets/DirectoryContent.h"
 #include "presets/PackageContent.h"
+#include "presets/Preset.h"
+#include "presets/PresetHost.h"
 #include "core/AtomicFile.h"
 #include "core/XmlInput.h"
 #include "presets/TagList.h"
@@ -12,9 +13,9 @@ namespace PresetContentDetail
 /** Stores an edited preset's metadata as the plug-in's current-preset metadata, but only when that preset is
     the current one: another item's tags must not end up on the preset the user is playing. */
 template <typename PresetType>
-void updateCurrentMetadata (BasePlugin& plugin, int contentType, const PresetType& edited)
+void updateCurrentMetadata (PresetHost& host, int contentType, const PresetType& edited)
 {
-    if (auto* current = plugin.getCurrentPreset (contentType))
+    if (auto* current = host.getCurrentPreset (contentType))
     {
         auto currentName = current->getName();
 
@@ -45,9 +46,9 @@ ContentItem makeItem (ContentSource* source, const juce::String& name, const Pre
 /** Applies a preset to the source's preset parameter set: the plug-in brackets the load with its core hooks,
     marks the set as loading, applies values, name and metadata and resets the change detector. */
 template <typename PresetType>
-bool applyToPlugin (BasePlugin& plugin, int contentType, const PresetType& preset)
+bool applyToPlugin (PresetHost& host, int contentType, const PresetType& preset)
 {
-    plugin.loadPreset (&preset, contentType, true);
+    host.loadPreset (&preset, contentType, true);
     return true;
 }
 } // namespace PresetContentDetail
@@ -58,12 +59,12 @@ template <typename PresetType>
 class PresetsDirectoryContent : public DirectoryContent
 {
 public:
-    PresetsDirectoryContent (BasePlugin& ownerPlugin,
+    PresetsDirectoryContent (PresetHost& ownerHost,
                              const juce::String& sourceName,
                              int type,
                              const juce::File& directory,
                              const juce::String& fileExtension)
-        : DirectoryContent (ownerPlugin, sourceName, type, directory, fileExtension)
+        : DirectoryContent (ownerHost, sourceName, type, directory, fileExtension)
     {
     }
 
@@ -93,27 +94,27 @@ protected:
     juce::String getCurrentPresetText()
     {
         PresetType preset;
-        getPlugin().capturePreset (preset, getContentType());
+        getHost().capturePreset (preset, getContentType());
         return preset.toXmlText (manager());
     }
 
     bool saveCurrentToFile (const juce::File& file) override
     {
         PresetType preset;
-        getPlugin().capturePreset (preset, getContentType());
+        getHost().capturePreset (preset, getContentType());
         return preset.saveToFile (file, manager());
     }
 
     bool loadItemFile (const juce::File& file) override
     {
         PresetType preset (file, manager(), false);
-        return PresetContentDetail::applyToPlugin (getPlugin(), getContentType(), preset);
+        return PresetContentDetail::applyToPlugin (getHost(), getContentType(), preset);
     }
 
     bool loadItemText (const juce::String& text, const juce::String& itemName)
     {
         PresetType preset (text, manager(), false, itemName);
-        return PresetContentDetail::applyToPlugin (getPlugin(), getContentType(), preset);
+        return PresetContentDetail::applyToPlugin (getHost(), getContentType(), preset);
     }
 
     bool writeTagsToFile (const juce::File& file, const juce::StringArray& tags) override
@@ -132,7 +133,7 @@ protected:
     }
 
 private:
-    ParameterManager& manager() const { return getPlugin().getParameterManager(); }
+    ParameterManager& manager() const { return getHost().getParameterManager(); }
 
     /** Changes one metadata attribute in the file's own document and writes that document back, so that what
         this version does not read (values of parameters it does not know, the "ExtraData" of another product)
@@ -152,7 +153,7 @@ private:
         PresetType edited;
         edited.readFromXml (xml.get(), manager(), true);
         edited.setName (file.getFileNameWithoutExtension());
-        PresetContentDetail::updateCurrentMetadata (getPlugin(), getContentType(), edited);
+        PresetContentDetail::updateCurrentMetadata (getHost(), getContentType(), edited);
         return true;
     }
 
@@ -165,14 +166,14 @@ template <typename PresetType>
 class PresetsPackageContent : public PackageContent
 {
 public:
-    PresetsPackageContent (BasePlugin& ownerPlugin,
+    PresetsPackageContent (PresetHost& ownerHost,
                            const juce::String& sourceName,
                            const juce::File& packagePath,
                            int type,
                            const juce::String& fileExtension,
                            bool isTaggable,
                            bool hasAttributes)
-        : PackageContent (ownerPlugin, sourceName, packagePath, type, fileExtension, isTaggable, hasAttributes)
+        : PackageContent (ownerHost, sourceName, packagePath, type, fileExtension, isTaggable, hasAttributes)
     {
         scan (true);
     }
@@ -180,21 +181,21 @@ public:
     juce::String getCurrentText() override
     {
         PresetType preset;
-        getPlugin().capturePreset (preset, getContentType());
-        return preset.toXmlText (getPlugin().getParameterManager());
+        getHost().capturePreset (preset, getContentType());
+        return preset.toXmlText (getHost().getParameterManager());
     }
 
 protected:
     ContentItem createItemFromEntry (const juce::String& entryName, const juce::String& itemName) override
     {
-        PresetType preset (package, entryName, getPlugin().getParameterManager(), true, itemName);
+        PresetType preset (package, entryName, getHost().getParameterManager(), true, itemName);
         return PresetContentDetail::makeItem (this, itemName, preset);
     }
 
     bool loadItemEntry (const juce::String& entryName, const juce::String& itemName) override
     {
-        PresetType preset (package, entryName, getPlugin().getParameterManager(), false, itemName);
-        return PresetContentDetail::applyToPlugin (getPlugin(), getContentType(), preset);
+        PresetType preset (package, entryName, getHost().getParameterManager(), false, itemName);
+        return PresetContentDetail::applyToPlugin (getHost(), getContentType(), preset);
     }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skin/Skin.h"
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 /** A skin read from a signed skin package (".q7rskin").
 

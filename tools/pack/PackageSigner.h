@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 
 /** The signing side of signed packages: RSA key pairs, signatures and package files.
 

@@ -1,4 +1,4 @@
-#include "skin/SignedPackage.h"
+#include "core/SignedPackage.h"
 #include "core/XmlInput.h"
 
 namespace

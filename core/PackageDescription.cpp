@@ -1,4 +1,4 @@
-#include "skin/PackageDescription.h"
+#include "core/PackageDescription.h"
 
 PackageDescription PackageDescription::fromXml (const juce::XmlElement& root)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <juce_cryptography/juce_cryptography.h>
-#include "skin/PackageDescription.h"
+#include "core/PackageDescription.h"
 
 /** A signed resource package (skins and content packages).
 
