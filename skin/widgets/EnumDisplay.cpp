@@ -11,7 +11,7 @@ namespace
 {
 /** Generated picker strips larger than this many pixels are not made (a document with an absurd font or item
     count would otherwise ask for gigabytes); the picker then shows the display's own strip, if any. */
-constexpr juce::int64 maxGeneratedStripPixels = 1 << 22;
+constexpr juce::int64 maxGeneratedStripPixels = 1 << 20;
 
 /** The GUI scale of the editor the display sits in. */
 float guiScale (const juce::Component& display)

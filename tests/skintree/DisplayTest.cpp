@@ -1,6 +1,7 @@
 #include "SkinTreeSupport.h"
 
 #include "parameters/ParameterTypes.h"
+#include "skin/FontElement.h"
 #include "skin/widgets/EnumDisplay.h"
 #include "skin/widgets/TextDisplay.h"
 
@@ -484,9 +485,12 @@ TEST_F (DisplayTest, GeneratedPickerStripShowsEachItemInItsBand)
         EXPECT_GT (countPixels (frame, juce::Colours::yellow), 5) << i;
     }
 
-    // An absurd font would ask for a strip of many megabytes: none is made, the display still works.
-    auto& huge = build<EnumDisplay> ("<EnumDisplay name=\"e\" param=\"Quality\"><font height=\"1000\"/></EnumDisplay>");
-    EXPECT_GT (huge.getWidth() * huge.getHeight() * 3, 1 << 22);
+    // An absurd font would ask for a strip of many megabytes: its height is capped, its kerning still widens the
+    // strip past the limit, so none is made, and the display still works.
+    auto& huge = build<EnumDisplay> (
+        "<EnumDisplay name=\"e\" param=\"Quality\"><font height=\"1000\" kerning=\"40\"/></EnumDisplay>");
+    EXPECT_EQ (huge.getHeight(), (int)maxFontHeight);
+    EXPECT_GT (huge.getWidth() * huge.getHeight() * 3, 1 << 20);
     EXPECT_FALSE (huge.getPickerStrip().hasImage());
     click (huge, {5.0f, 5.0f});
     ASSERT_NE (huge.getPicker(), nullptr);
