@@ -6,6 +6,7 @@
 #include "parameters/ParameterTypes.h"
 #include "parameters/ValueFormat.h"
 #include "plugin/Brixolan.h"
+#include "plugin/EmbeddedKeyboardFocus.h"
 
 #include <cmath>
 #include <map>
@@ -254,12 +255,26 @@ void PluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
     plugin->processBlock (buffer, midi, true);
 }
 
+namespace
+{
+/** The window a host opens: the plug-in's editor, with the keyboard handed between the host and the editor's text
+    fields while the window sits inside the host's window. */
+class HostEditorWindow : public AudioProcessorEditorWrapper
+{
+public:
+    using AudioProcessorEditorWrapper::AudioProcessorEditorWrapper;
+
+private:
+    EmbeddedKeyboardFocus keyboardFocus{*this};
+};
+} // namespace
+
 juce::AudioProcessorEditor* PluginAudioProcessor::createEditor()
 {
     // Every window adopts the plug-in's one editor; closing the window leaves the editor to the plug-in.
     auto* editor = plugin->getEditor();
     jassert (editor != nullptr);
-    return editor != nullptr ? new AudioProcessorEditorWrapper (*this, *editor) : nullptr;
+    return editor != nullptr ? new HostEditorWindow (*this, *editor) : nullptr;
 }
 
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
