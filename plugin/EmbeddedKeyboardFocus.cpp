@@ -22,19 +22,33 @@ public:
         {
             decidedFor = handle;
             embedded = handle != nullptr && EmbeddedWindow::isEmbedded (component);
+            takesKeys = true;
         }
 
         return embedded;
     }
 
-    bool hasKeyboard() override { return EmbeddedWindow::hasKeyboard (component); }
-    void takeKeyboard() override { EmbeddedWindow::takeKeyboard (component); }
-    void giveKeyboardToHost() override { EmbeddedWindow::giveKeyboardToHost (component); }
+    bool hasKeyboard() override { return takesKeys && EmbeddedWindow::hasKeyboard (component); }
+    bool holdsAnyKeys() override { return takesKeys || EmbeddedWindow::hasKeyboard (component); }
+
+    void takeKeyboard() override
+    {
+        EmbeddedWindow::takeKeyboard (component);
+        takesKeys = true;
+    }
+
+    void giveKeyboardToHost() override
+    {
+        EmbeddedWindow::giveKeyboardToHost (component);
+        takesKeys = false;
+    }
 
 private:
     const juce::Component& component;
     void* decidedFor = nullptr;
     bool embedded = false;
+    // The peer's window takes key events from its creation on.
+    bool takesKeys = true;
 };
 } // namespace
 
@@ -103,9 +117,15 @@ void EmbeddedKeyboardFocus::update()
     const bool focusIsOurs = focused != nullptr && (focused == &editor || editor.isParentOf (focused));
 
     if (focusIsOurs && findTextField (focused) == focused)
-        return;
+    {
+        // A field that took the focus itself (a name dialog opening).
+        if (!window->hasKeyboard())
+            window->takeKeyboard();
 
-    if ((focused == nullptr || focusIsOurs) && window->hasKeyboard())
+        return;
+    }
+
+    if ((focused == nullptr || focusIsOurs) && window->holdsAnyKeys())
     {
         // The focus goes first: when the window gets the keyboard back, the peer then has no component to return
         // it to, and a click decides where it goes.

@@ -25,8 +25,12 @@ public:
         virtual ~Window() = default;
         /** True when the window sits inside another program's window. */
         virtual bool isEmbedded() = 0;
+        /** True when the window has the keyboard focus and takes key events. */
         virtual bool hasKeyboard() = 0;
+        /** True when the window takes key events or has the keyboard focus. */
+        virtual bool holdsAnyKeys() = 0;
         virtual void takeKeyboard() = 0;
+        /** Passes key events on to the host and gives it the keyboard focus. */
         virtual void giveKeyboardToHost() = 0;
     };
 

@@ -121,11 +121,29 @@ bool EmbeddedWindow::hasKeyboard (const juce::Component& component)
     return focused == connection.window;
 }
 
+namespace
+{
+void selectKeyEvents (const Connection& connection, bool select)
+{
+    XWindowAttributes attributes{};
+
+    if (x11().xGetWindowAttributes (connection.display, connection.window, &attributes) == 0)
+        return;
+
+    const long keys = KeyPressMask | KeyReleaseMask;
+    const long mask = select ? (attributes.your_event_mask | keys) : (attributes.your_event_mask & ~keys);
+
+    if (mask != attributes.your_event_mask)
+        x11().xSelectInput (connection.display, connection.window, mask);
+}
+} // namespace
+
 void EmbeddedWindow::takeKeyboard (const juce::Component& component)
 {
     if (const auto connection = connectionOf (component))
     {
         const juce::XWindowSystemUtilities::ScopedXLock lock;
+        selectKeyEvents (connection, true);
         x11().xSetInputFocus (connection.display, connection.window, RevertToParent, CurrentTime);
         x11().xFlush (connection.display);
     }
@@ -136,12 +154,16 @@ void EmbeddedWindow::giveKeyboardToHost (const juce::Component& component)
     if (const auto connection = connectionOf (component))
     {
         const juce::XWindowSystemUtilities::ScopedXLock lock;
+        selectKeyEvents (connection, false);
+        ::Window focused = 0;
+        int revertTo = 0;
+        x11().xGetInputFocus (connection.display, &focused, &revertTo);
 
-        if (const auto host = hostTopLevelOf (connection.display, connection.window))
-        {
-            x11().xSetInputFocus (connection.display, host, RevertToParent, CurrentTime);
-            x11().xFlush (connection.display);
-        }
+        if (focused == connection.window)
+            if (const auto host = hostTopLevelOf (connection.display, connection.window))
+                x11().xSetInputFocus (connection.display, host, RevertToParent, CurrentTime);
+
+        x11().xFlush (connection.display);
     }
 }
 

@@ -18,10 +18,13 @@ bool isEmbedded (const juce::Component& component);
 /** True when the component's window has the keyboard focus of the display. */
 bool hasKeyboard (const juce::Component& component);
 
-/** Gives the component's window the keyboard focus. */
+/** Makes the component's window receive key events and gives it the keyboard focus. */
 void takeKeyboard (const juce::Component& component);
 
-/** Gives the keyboard focus to the host's top-level window that holds the component's window. */
+/** Stops key events at the component's window, so that they go on to the host's windows around it, and gives
+    the keyboard focus to the host's top-level window that holds the component's window when the component's
+    window has it. Keys reach the window under the pointer whatever window has the focus: only a window that
+    does not take them passes them on to the host. */
 void giveKeyboardToHost (const juce::Component& component);
 
 /** Sets the window's size hints to the given size as its base (natural) size and, with a minimum, as its minimum
