@@ -7,6 +7,7 @@
 #include "parameters/ValueFormat.h"
 #include "plugin/Brixolan.h"
 #include "plugin/EmbeddedKeyboardFocus.h"
+#include "plugin/HostPrograms.h"
 
 #include <cmath>
 #include <map>
@@ -158,6 +159,7 @@ PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginTo
     jassert (plugin != nullptr);
     plugin->setProcessor (this);
     plugin->initialise();
+    programs = std::make_unique<HostPrograms> (*plugin);
 
     buildHostParameterTree();
 
@@ -182,12 +184,18 @@ PluginAudioProcessor::~PluginAudioProcessor()
     if (BasePlugin::isStateDumpHost())
         plugin->saveStateDump();
 
+    programs.reset();
     plugin->setShuttingDown();
     plugin->deleteEditor();
     plugin.reset();
 }
 
 const juce::String PluginAudioProcessor::getName() const { return "Brixolan"; }
+
+int PluginAudioProcessor::getNumPrograms() { return programs->getNumPrograms(); }
+int PluginAudioProcessor::getCurrentProgram() { return programs->getCurrent(); }
+void PluginAudioProcessor::setCurrentProgram (int index) { programs->select (index); }
+const juce::String PluginAudioProcessor::getProgramName (int index) { return programs->getName (index); }
 
 double PluginAudioProcessor::getTailLengthSeconds() const { return plugin->getTailSeconds(); }
 
