@@ -80,15 +80,16 @@ void Lv2Ui::followEditorSize()
     // take the size from ui:resize, from the window's size hints, or from both.
     updateSizeHints();
 
-    if (resize != nullptr && resize->ui_resize != nullptr)
-        resize->ui_resize (resize->handle, size.getWidth(), size.getHeight());
-
     if (resizedSinceOpening)
     {
+        // Taken before the host hears of the change.
         hostSizeBeforeChange = EmbeddedWindow::getHostTopLevelSize (*this);
         unfollowedChange = change;
         followCheckTime = juce::Time::getMillisecondCounter() + followCheckDelayMilliseconds;
     }
+
+    if (resize != nullptr && resize->ui_resize != nullptr)
+        resize->ui_resize (resize->handle, size.getWidth(), size.getHeight());
 }
 
 void Lv2Ui::updateSizeHints()
