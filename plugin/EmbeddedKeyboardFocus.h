@@ -7,13 +7,14 @@
 /** Hands the keyboard between a host and the editor's text fields while the editor's window sits inside the
     host's window.
 
-    An embedded window receives keys only while it holds the display's keyboard focus, which JUCE's peer takes on
-    every click. Whenever no text field of the editor has the focus, the keyboard goes back to the host's window,
-    so that keys the plug-in does not use (a host's transport keys) reach the host. A text field the user clicks,
-    or one that takes the focus itself (a name dialog), keeps the keyboard in the editor's window. A clicked field
-    also takes the focus again for a moment after the click: many hosts move the keyboard to their own window on
-    the click, and when the editor's window gets it back, the peer returns the focus to the component that had it
-    before, undoing the click.
+    An embedded window that takes key events gets them while it holds the display's keyboard focus (which JUCE's
+    peer takes on every click) and while the pointer is over it. Whenever no text field of the editor has the
+    focus, the window takes no key events and the keyboard goes back to the host's window, so that keys the
+    plug-in does not use (a host's transport keys) reach the host. A text field the user clicks, or one that takes
+    the focus itself (a name dialog), gets the keyboard for the editor's window. A clicked field also takes the
+    focus again for a moment after the click: many hosts move the keyboard to their own window on the click, and
+    when the editor's window gets it back, the peer returns the focus to the component that had it before, undoing
+    the click.
 */
 class EmbeddedKeyboardFocus : private juce::MouseListener, private juce::Timer
 {
