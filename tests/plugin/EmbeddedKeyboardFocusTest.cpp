@@ -106,6 +106,8 @@ protected:
         list.setWantsKeyboardFocus (true);
         list.setBounds (0, 0, 400, 100);
         field.setBounds (0, 100, 400, 30);
+        // The headless peer has no window to show the field's text cursor in, should a display be at hand.
+        field.setMouseCursor (juce::MouseCursor::NormalCursor);
         knob.setBounds (0, 150, 100, 100);
 
         for (auto* c : {&list, static_cast<juce::Component*> (&field), static_cast<juce::Component*> (&knob)})
