@@ -36,6 +36,17 @@ HostPrograms::HostPrograms (BasePlugin& owner)
 
 HostPrograms::~HostPrograms() { stopTimer(); }
 
+int HostPrograms::getCurrent() const
+{
+    if (const auto waiting = pending.load(); waiting >= 0)
+        return waiting;
+
+    if (const auto* preset = plugin.getCurrentPreset (0))
+        return juce::jmax (0, names.indexOf (preset->getName().trimCharactersAtStart ("*")));
+
+    return 0;
+}
+
 void HostPrograms::select (int index)
 {
     if (!juce::isPositiveAndBelow (index, names.size()))
@@ -48,7 +59,6 @@ void HostPrograms::select (int index)
     }
     else
     {
-        current.store (index);
         pending.store (index);
     }
 }
@@ -63,8 +73,6 @@ void HostPrograms::loadPendingChoice()
 
 void HostPrograms::load (int index)
 {
-    current.store (index);
-
     if (index == 0)
         plugin.loadPreset (&factoryDefault, 0, true);
     else if (auto* factory = plugin.getContentSource ("Factory"))

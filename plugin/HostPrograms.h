@@ -25,8 +25,10 @@ public:
     int getNumPrograms() const noexcept { return names.size(); }
     /** The program's name; empty for an index out of range. */
     juce::String getName (int index) const { return names[index]; }
-    /** The program chosen last (0 until the host chooses one). */
-    int getCurrent() const noexcept { return current.load(); }
+    /** The program whose preset is the current preset, also when the browser or a restored state loaded it; a
+        choice still waiting; else 0. Hosts set their program-change parameter back after restoring a state:
+        the restored state's own program makes that no change, where another one would load over the state. */
+    int getCurrent() const;
 
     /** Chooses the program: loads it now on the message thread, soon after from any other thread. */
     void select (int index);
@@ -41,7 +43,6 @@ private:
     BasePlugin& plugin;
     juce::StringArray names;
     Preset factoryDefault;
-    std::atomic<int> current{0};
     std::atomic<int> pending{-1};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostPrograms)

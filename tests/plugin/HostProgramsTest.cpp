@@ -123,6 +123,36 @@ TEST (HostPrograms, TheHostedVst3ListsAndLoadsTheFactoryPresets)
 
         EXPECT_EQ (compared, 172);
     }
+
+    // A state saved after a program was chosen and then edited comes back edited: hosts set their program
+    // parameter back after restoring the state, which must not load the program over it.
+    const auto acid = names.indexOf ("Acid Sequence") + 1;
+    instance->setCurrentProgram (acid);
+    pumpMessages (300);
+    juce::AudioProcessorParameter* shuffle = nullptr;
+
+    for (auto* parameter : instance->getParameters())
+        if (parameter->getName (256) == "Shuffle")
+            shuffle = parameter;
+
+    ASSERT_NE (shuffle, nullptr);
+    const auto edited = shuffle->getValue() < 0.5f ? 0.75f : 0.25f;
+    shuffle->setValueNotifyingHost (edited);
+    pumpMessages (300);
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+
+    auto restored = format.createInstanceFromDescription (*found[0], 48000.0, 256, error);
+    ASSERT_NE (restored, nullptr) << error;
+    restored->setStateInformation (state.getData(), (int)state.getSize());
+    pumpMessages (300);
+    EXPECT_EQ (restored->getCurrentProgram(), acid);
+    restored->setCurrentProgram (acid);
+    pumpMessages (300);
+
+    for (auto* parameter : restored->getParameters())
+        if (parameter->getName (256) == "Shuffle")
+            EXPECT_NEAR (parameter->getValue(), edited, 0.01f);
 }
 
 #endif
