@@ -6,6 +6,8 @@
 #include "parameters/ParameterTypes.h"
 #include "parameters/ValueFormat.h"
 #include "plugin/Brixolan.h"
+#include "plugin/EmbeddedKeyboardFocus.h"
+#include "plugin/HostPrograms.h"
 
 #include <cmath>
 #include <map>
@@ -157,6 +159,7 @@ PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginTo
     jassert (plugin != nullptr);
     plugin->setProcessor (this);
     plugin->initialise();
+    programs = std::make_unique<HostPrograms> (*plugin);
 
     buildHostParameterTree();
 
@@ -181,12 +184,18 @@ PluginAudioProcessor::~PluginAudioProcessor()
     if (BasePlugin::isStateDumpHost())
         plugin->saveStateDump();
 
+    programs.reset();
     plugin->setShuttingDown();
     plugin->deleteEditor();
     plugin.reset();
 }
 
 const juce::String PluginAudioProcessor::getName() const { return "Brixolan"; }
+
+int PluginAudioProcessor::getNumPrograms() { return programs->getNumPrograms(); }
+int PluginAudioProcessor::getCurrentProgram() { return programs->getCurrent(); }
+void PluginAudioProcessor::setCurrentProgram (int index) { programs->select (index); }
+const juce::String PluginAudioProcessor::getProgramName (int index) { return programs->getName (index); }
 
 double PluginAudioProcessor::getTailLengthSeconds() const { return plugin->getTailSeconds(); }
 
@@ -254,12 +263,26 @@ void PluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
     plugin->processBlock (buffer, midi, true);
 }
 
+namespace
+{
+/** The window a host opens: the plug-in's editor, with the keyboard handed between the host and the editor's text
+    fields while the window sits inside the host's window. */
+class HostEditorWindow : public AudioProcessorEditorWrapper
+{
+public:
+    using AudioProcessorEditorWrapper::AudioProcessorEditorWrapper;
+
+private:
+    EmbeddedKeyboardFocus keyboardFocus{*this};
+};
+} // namespace
+
 juce::AudioProcessorEditor* PluginAudioProcessor::createEditor()
 {
     // Every window adopts the plug-in's one editor; closing the window leaves the editor to the plug-in.
     auto* editor = plugin->getEditor();
     jassert (editor != nullptr);
-    return editor != nullptr ? new AudioProcessorEditorWrapper (*this, *editor) : nullptr;
+    return editor != nullptr ? new HostEditorWindow (*this, *editor) : nullptr;
 }
 
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)

@@ -5,6 +5,7 @@
 #include <memory>
 
 class BasePlugin;
+class HostPrograms;
 class Parameter;
 
 /** The host-facing processor: a thin juce::AudioProcessor that owns the product object and forwards every host
@@ -72,10 +73,12 @@ public:
     juce::AudioProcessorParameter* getBypassParameter() const override { return nullptr; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    /** The factory presets, program 0 the factory default (see HostPrograms). */
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    /** Loads the program as the browser loads a preset; from any thread. */
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -87,6 +90,7 @@ private:
     void buildHostParameterTree();
 
     std::unique_ptr<BasePlugin> plugin;
+    std::unique_ptr<HostPrograms> programs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

@@ -32,6 +32,8 @@ const void* findFeature (const LV2_Feature* const* features, const char* uri)
 }
 
 juce::String stateKey() { return juce::String (JucePlugin_LV2URI) + ":StateString"; }
+// The property of a factory preset of the bundle: the preset's name, which the plug-in loads as its browser does.
+juce::String factoryPresetKey() { return juce::String (JucePlugin_LV2URI) + ":FactoryPreset"; }
 } // namespace
 
 //==============================================================================
@@ -55,6 +57,7 @@ Lv2Plugin::Urids::Urids (const LV2_URID_Map& map)
     timeBeatsPerBar = m (LV2_TIME__beatsPerBar);
     timeBeatsPerMinute = m (LV2_TIME__beatsPerMinute);
     stateString = m (stateKey().toRawUTF8());
+    factoryPreset = m (factoryPresetKey().toRawUTF8());
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> Lv2Plugin::PlayHead::getPosition() const
@@ -390,7 +393,7 @@ LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieveValue, 
     const auto* data = retrieveValue (handle, urids.stateString, &size, &type, &flags);
 
     if (data == nullptr)
-        return LV2_STATE_ERR_NO_PROPERTY;
+        return restoreFactoryPreset (retrieveValue, handle);
 
     if (type != urids.atomString)
         return LV2_STATE_ERR_BAD_TYPE;
@@ -406,4 +409,33 @@ LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieveValue, 
     processor->setStateInformation (chunk.getData(), (int)chunk.getSize());
     adoptPortValues = true;
     return LV2_STATE_SUCCESS;
+}
+
+LV2_State_Status Lv2Plugin::restoreFactoryPreset (LV2_State_Retrieve_Function retrieveValue, LV2_State_Handle handle)
+{
+    size_t size = 0;
+    uint32_t type = 0, flags = 0;
+    const auto* data = retrieveValue (handle, urids.factoryPreset, &size, &type, &flags);
+
+    if (data == nullptr)
+        return LV2_STATE_ERR_NO_PROPERTY;
+
+    if (type != urids.atomString)
+        return LV2_STATE_ERR_BAD_TYPE;
+
+    const auto* text = static_cast<const char*> (data);
+    const auto name = juce::String::fromUTF8 (text, (int)strnlen (text, size));
+
+    // The host has set the preset's values through the control ports already; the preset loads as the browser
+    // loads it (name, metadata, an undo step) through the host program of that name.
+    for (int program = 0; program < processor->getNumPrograms(); ++program)
+    {
+        if (processor->getProgramName (program) == name)
+        {
+            processor->setCurrentProgram (program);
+            return LV2_STATE_SUCCESS;
+        }
+    }
+
+    return LV2_STATE_ERR_UNKNOWN;
 }

@@ -44,6 +44,7 @@ public:
     void run (uint32_t numSamples);
 
     LV2_State_Status store (LV2_State_Store_Function storeValue, LV2_State_Handle handle);
+    /** Restores a stored state, or loads the factory preset a preset of the bundle names. */
     LV2_State_Status restore (LV2_State_Retrieve_Function retrieveValue, LV2_State_Handle handle);
 
     PluginAudioProcessor& getProcessor() const noexcept { return *processor; }
@@ -73,9 +74,10 @@ private:
 
         LV2_URID atomString, atomInt, atomLong, atomFloat, atomDouble, atomObject, atomBlank;
         LV2_URID midiEvent, timePosition, timeFrame, timeSpeed, timeBar, timeBarBeat, timeBeatUnit, timeBeatsPerBar,
-            timeBeatsPerMinute, stateString;
+            timeBeatsPerMinute, stateString, factoryPreset;
     };
 
+    LV2_State_Status restoreFactoryPreset (LV2_State_Retrieve_Function retrieveValue, LV2_State_Handle handle);
     void applyControlPorts();
     void readEvents();
     void readTimePosition (const LV2_Atom_Object& position);

@@ -3,6 +3,7 @@
 #include "plugin/lv2/Lv2Plugin.h"
 #include "plugin/lv2/Lv2PortTable.h"
 #include "plugin/BasePlugin.h"
+#include "plugin/EmbeddedWindow.h"
 #include "plugin/PluginAudioProcessor.h"
 
 Lv2Ui::Lv2Ui (Lv2Plugin& dsp,
@@ -69,17 +70,56 @@ void Lv2Ui::followEditorSize()
     const auto size = editor->getLocalBounds();
     setSize (size.getWidth(), size.getHeight());
 
-    // Every change, smaller as well as larger, so that the host's window follows the editor both ways.
-    if (size != toldSize && resize != nullptr && resize->ui_resize != nullptr)
+    if (size == toldSize)
+        return;
+
+    const auto change = size.getBottomRight() - toldSize.getBottomRight();
+    resizedSinceOpening = !toldSize.isEmpty();
+    toldSize = size;
+    // Every change, smaller as well as larger, so that the host's window follows the editor both ways: hosts
+    // take the size from ui:resize, from the window's size hints, or from both.
+    updateSizeHints();
+
+    if (resizedSinceOpening)
     {
-        resize->ui_resize (resize->handle, size.getWidth(), size.getHeight());
-        toldSize = size;
+        // Taken before the host hears of the change.
+        hostSizeBeforeChange = EmbeddedWindow::getHostTopLevelSize (*this);
+        unfollowedChange = change;
+        followCheckTime = juce::Time::getMillisecondCounter() + followCheckDelayMilliseconds;
     }
+
+    if (resize != nullptr && resize->ui_resize != nullptr)
+        resize->ui_resize (resize->handle, size.getWidth(), size.getHeight());
+}
+
+void Lv2Ui::updateSizeHints()
+{
+    // The base size is the host's natural size, the minimum keeps a host from squeezing the window. Hosts that
+    // read the hints once, as they embed the window, would keep that minimum for ever: the first hints, which
+    // they read, have none.
+    EmbeddedWindow::setSizeHints (*this, toldSize.getWidth(), toldSize.getHeight(), resizedSinceOpening);
+}
+
+void Lv2Ui::checkHostFollowed()
+{
+    if (followCheckTime == 0 || juce::Time::getMillisecondCounter() < followCheckTime)
+        return;
+
+    followCheckTime = 0;
+
+    // Some hosts leave their window as it was when the editor's size changes (a resizable GTK window does not
+    // shrink, a Qt window does not grow with its embedded window): their top-level window is asked to change by
+    // the editor's change. A host that changed its window in any way has followed in its own way.
+    if (!hostSizeBeforeChange.isEmpty() && EmbeddedWindow::getHostTopLevelSize (*this) == hostSizeBeforeChange)
+        EmbeddedWindow::resizeHostTopLevel (*this, unfollowedChange.x, unfollowedChange.y);
 }
 
 int Lv2Ui::idle()
 {
     messageLoop->dispatchPendingMessages();
+    // The peer writes hints of its own as the window moves.
+    updateSizeHints();
+    checkHostFollowed();
     sendPendingChanges();
     return 0;
 }

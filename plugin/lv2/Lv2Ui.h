@@ -49,6 +49,8 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* processor, int slot) override;
 
     void followEditorSize();
+    void updateSizeHints();
+    void checkHostFollowed();
     void sendPendingChanges();
 
     juce::SharedResourcePointer<Lv2HostDrivenMessageLoop> messageLoop;
@@ -65,6 +67,13 @@ private:
     std::array<std::atomic<bool>, maxSlots> gestureEnded{};
     std::atomic<bool> anyPending{false};
     juce::Rectangle<int> toldSize;
+    bool resizedSinceOpening = false;
+    // The host's window before the editor's last size change, the change, and when to look whether the host's
+    // window followed it (0: no look due).
+    juce::Rectangle<int> hostSizeBeforeChange;
+    juce::Point<int> unfollowedChange;
+    juce::uint32 followCheckTime = 0;
+    static constexpr juce::uint32 followCheckDelayMilliseconds = 400;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lv2Ui)
 };

@@ -1,17 +1,23 @@
 // The built LV2 bundle as an LV2 host meets it through lilv: the ports it reads (values, ranges, steps, switches),
 // the values it writes into the control ports, the block-length options hosts pass, and the stored state, also a
-// state saved by the plug-in's earlier LV2 build. No class of the plug-in is used here.
+// state saved by the plug-in's earlier LV2 build; and its X11 UI in a window of the test's own, where a display is
+// at hand. No class of the plug-in is used here.
 
 #include <gtest/gtest.h>
 
 #include <juce_core/juce_core.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
+#include <lv2/instance-access/instance-access.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 #include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
+#include <lv2/ui/ui.h>
 #include <lv2/units/units.h>
 #include <lv2/urid/urid.h>
 
@@ -21,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -127,10 +134,17 @@ std::map<juce::String, juce::String> chunkValues (const juce::String& base64)
     }
 
     if (auto* state = document->getChildByName ("ParametersState"))
+    {
         if (auto* preset = state->getChildByName ("Preset"))
+        {
+            // The current preset's name, under a key no parameter has.
+            values["<preset name>"] = preset->getStringAttribute ("name");
+
             if (auto* parameters = preset->getChildByName ("Parameters"))
                 for (auto* entry : parameters->getChildWithTagNameIterator ("param"))
                     values[entry->getStringAttribute ("name")] = entry->getStringAttribute ("value");
+        }
+    }
 
     return values;
 }
@@ -563,7 +577,7 @@ TEST (Lv2Host, StateSavedByTheEarlierLv2BuildRestoresIdentically)
     const auto open = turtle.indexOfChar (start, '"');
     const auto savedChunk = turtle.substring (open + 1, turtle.indexOfChar (open + 1, '"'));
     const auto saved = chunkValues (savedChunk);
-    ASSERT_EQ (saved.size(), 172u);
+    ASSERT_EQ (saved.size(), 172u + 1u); // and the preset's name
 
     Host host;
     ASSERT_NE (host.instance, nullptr);
@@ -629,7 +643,17 @@ TEST (Lv2Host, FactoryPresetsApplyThroughTheControlPorts)
             nullptr);
         lilv_state_free (state);
         host.run (64);
-        const auto values = chunkValues (host.storeChunk());
+        auto values = chunkValues (host.storeChunk());
+
+        // The preset also loads as the browser loads it, named, on the plug-in's message thread.
+        for (int wait = 0; wait < 100 && values["<preset name>"] != name; ++wait)
+        {
+            juce::Thread::sleep (10);
+            host.run (64);
+            values = chunkValues (host.storeChunk());
+        }
+
+        EXPECT_EQ (values["<preset name>"], name);
 
         const auto document = juce::parseXML (
             juce::File (juce::String (BRIXOLAN_TEST_SOURCE_DIR) + "/resources/factory-presets/" + name + ".bxprs"));
@@ -650,4 +674,186 @@ TEST (Lv2Host, FactoryPresetsApplyThroughTheControlPorts)
 
         EXPECT_EQ (compared, 172);
     }
+}
+
+namespace
+{
+/** A width and a height. */
+using Size = std::pair<int, int>;
+
+/** The plug-in's UI in a top-level window of the test's own, as an X11 host embeds it, with the sizes it asks
+    for through ui:resize. */
+class UiHost
+{
+public:
+    UiHost (Display* d, Host& host)
+        : display (d)
+    {
+        parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1300, 1100, 0, 0, 0);
+        XMapWindow (display, parent);
+        XSync (display, False);
+
+        library = dlopen ((juce::String (BRIXOLAN_LV2_BUNDLE) + "/libBrixolan.so").toRawUTF8(), RTLD_NOW);
+
+        if (library == nullptr)
+            return;
+
+        const auto getDescriptor = (LV2UI_DescriptorFunction)dlsym (library, "lv2ui_descriptor");
+        descriptor = getDescriptor != nullptr ? getDescriptor (0) : nullptr;
+
+        if (descriptor == nullptr)
+            return;
+
+        resize = {this,
+                  [] (LV2UI_Feature_Handle h, int width, int height)
+                  {
+                      static_cast<UiHost*> (h)->asked.push_back ({width, height});
+                      return 0;
+                  }};
+        parentFeature = {LV2_UI__parent, (void*)parent};
+        instanceFeature = {LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle (host.instance)};
+        resizeFeature = {LV2_UI__resize, &resize};
+        mapFeature = {LV2_URID__map, &host.urids.mapFeature};
+        const LV2_Feature* features[] = {&parentFeature, &instanceFeature, &resizeFeature, &mapFeature, nullptr};
+        ui = descriptor->instantiate (
+            descriptor,
+            pluginUri,
+            BRIXOLAN_LV2_BUNDLE,
+            [] (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {},
+            this,
+            &widget,
+            features);
+        idleInterface =
+            ui != nullptr
+                ? static_cast<const LV2UI_Idle_Interface*> (descriptor->extension_data (LV2_UI__idleInterface))
+                : nullptr;
+    }
+
+    ~UiHost()
+    {
+        if (ui != nullptr)
+            descriptor->cleanup (ui);
+
+        XDestroyWindow (display, parent);
+        XSync (display, False);
+
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+    /** Lends the UI the thread for a while, as hosts do at their update rate. */
+    void idle (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            idleInterface->idle (ui);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    }
+
+    /** A left click at a point of the UI's window, as the window system delivers it. */
+    void click (int x, int y)
+    {
+        for (const auto type : {ButtonPress, ButtonRelease})
+        {
+            XEvent event{};
+            event.xbutton.type = type;
+            event.xbutton.display = display;
+            event.xbutton.window = (Window)widget;
+            event.xbutton.root = DefaultRootWindow (display);
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.button = Button1;
+            event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+            event.xbutton.same_screen = True;
+            XSendEvent (display,
+                        (Window)widget,
+                        False,
+                        type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                        &event);
+            XSync (display, False);
+            idle (100);
+        }
+    }
+
+    /** The UI window's size hints: base size, and minimum size when it has one. */
+    std::pair<Size, std::optional<Size>> sizeHints()
+    {
+        XSizeHints hints{};
+        long supplied = 0;
+        XGetWMNormalHints (display, (Window)widget, &hints, &supplied);
+        EXPECT_NE (hints.flags & PBaseSize, 0) << "no base size";
+        EXPECT_EQ (hints.flags & PMaxSize, 0) << "a maximum size keeps hosts that read it once from growing";
+        return {{hints.base_width, hints.base_height},
+                (hints.flags & PMinSize) != 0 ? std::optional<Size> ({hints.min_width, hints.min_height})
+                                              : std::nullopt};
+    }
+
+    Display* display;
+    Window parent = 0;
+    void* library = nullptr;
+    const LV2UI_Descriptor* descriptor = nullptr;
+    LV2UI_Handle ui = nullptr;
+    LV2UI_Widget widget = nullptr;
+    const LV2UI_Idle_Interface* idleInterface = nullptr;
+    std::vector<Size> asked;
+
+private:
+    LV2UI_Resize resize{};
+    LV2_Feature parentFeature{}, instanceFeature{}, resizeFeature{}, mapFeature{};
+};
+} // namespace
+
+TEST (Lv2Host, UiTellsTheHostEverySizeOfTheEditor)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        GTEST_SKIP() << "no X display to open the UI on";
+
+    // A home of its own: the editor's skin, scale and browser layout at their factory settings.
+    const juce::TemporaryFile home;
+    ASSERT_TRUE (home.getFile().createDirectory());
+    const juce::String previousHome (std::getenv ("HOME"));
+    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+
+    {
+        Host host;
+        ASSERT_NE (host.instance, nullptr);
+        UiHost ui (display, host);
+        ASSERT_NE (ui.ui, nullptr);
+        ASSERT_NE (ui.idleInterface, nullptr);
+        ui.idle (500);
+
+        // Opened: the editor's size, and hints without a minimum (hosts that read them once keep it for ever).
+        ASSERT_FALSE (ui.asked.empty());
+        const auto opened = ui.asked.back();
+        EXPECT_EQ (opened, Size (1180, 644));
+        auto [base, minimum] = ui.sizeHints();
+        EXPECT_EQ (base, opened);
+        EXPECT_FALSE (minimum.has_value());
+
+        // The preset name opens the browser below the editor: taller, then back, every step told both ways.
+        ui.click (509, 31);
+        ui.idle (300);
+        const auto withBrowser = ui.asked.back();
+        EXPECT_EQ (withBrowser.first, opened.first);
+        EXPECT_GT (withBrowser.second, opened.second);
+        std::tie (base, minimum) = ui.sizeHints();
+        EXPECT_EQ (base, withBrowser);
+        EXPECT_EQ (minimum, std::optional<Size> (withBrowser));
+
+        ui.click (509, 31);
+        ui.idle (300);
+        EXPECT_EQ (ui.asked.back(), opened);
+        std::tie (base, minimum) = ui.sizeHints();
+        EXPECT_EQ (base, opened);
+        EXPECT_EQ (minimum, std::optional<Size> (opened));
+        EXPECT_EQ (ui.asked.size(), 3u);
+    }
+
+    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    XCloseDisplay (display);
 }

@@ -406,7 +406,8 @@ TEST (PluginHost, IdentityAndHostFacts)
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_EQ (processor.getNumPrograms(), 1);
+    // The factory default, then the factory library where it is installed (HostProgramsTest).
+    EXPECT_GE (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
     EXPECT_STREQ (JucePlugin_Manufacturer, "Q7R Group Audio Software");
     EXPECT_STREQ (JucePlugin_Desc, "Multitap Sequenced Delay");

@@ -190,16 +190,17 @@ TEST (RenderHostEquality, VST3AndLV2ShowTheHostParameters)
         ASSERT_NE (instance, nullptr);
 
         // The wrappers add a bypass parameter of their own, and the VST3 wrapper one hidden "MIDI CC" parameter
-        // per channel and controller (VST3 delivers controllers to plug-ins that way); the host parameters are
-        // all the others.
+        // per channel and controller (VST3 delivers controllers to plug-ins that way) and the "Program" parameter
+        // of its program list; the host parameters are all the others.
         juce::Array<juce::AudioProcessorParameter*> hosted;
 
         for (auto* parameter : instance->getParameters())
         {
             const bool isMidiController =
                 parameter->getName (256).startsWith ("MIDI CC ") && !parameter->isAutomatable();
+            const bool isProgramList = parameter->getName (256) == "Program";
 
-            if (parameter != instance->getBypassParameter() && !isMidiController)
+            if (parameter != instance->getBypassParameter() && !isMidiController && !isProgramList)
                 hosted.add (parameter);
         }
 

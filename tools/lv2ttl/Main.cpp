@@ -21,6 +21,8 @@ namespace
 {
 const juce::String pluginUri (JucePlugin_LV2URI);
 const juce::String uiUri = pluginUri + ":UI";
+// A factory preset's state property: the preset's name, by which the plug-in loads it as its browser does.
+const juce::String factoryPresetProperty = pluginUri + ":FactoryPreset";
 
 const char* prefixes = "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
                        "@prefix bufs:  <http://lv2plug.in/ns/ext/buf-size#> .\n"
@@ -39,6 +41,7 @@ const char* prefixes = "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
                        "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
                        "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
                        "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
+                       "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n"
                        "\n";
 
 juce::String quoted (const juce::String& text)
@@ -175,7 +178,12 @@ juce::String pluginDescription (const Lv2PortTable& table)
         out << "\n";
     }
 
-    out << "\t] .\n";
+    out << "\t] .\n\n"
+        << "<" << factoryPresetProperty << ">\n"
+        << "\ta rdf:Property ;\n"
+        << "\trdfs:label \"factory preset\" ;\n"
+        << "\trdfs:comment \"The name of the factory preset that a preset of the bundle loads.\" ;\n"
+        << "\trdfs:range xsd:string .\n";
     return out;
 }
 
@@ -204,7 +212,9 @@ juce::String presetDescription (const juce::String& uri,
         out << (i == 0 ? " ;\n\tlv2:port [\n" : " , [\n") << "\t\tlv2:symbol " << quoted (values[i].first->symbol)
             << " ;\n\t\tpset:value " << number (values[i].second) << "\n\t]";
 
-    out << " .\n";
+    // Hosts set the ports, then hand the state to the plug-in, which loads the preset by name as its browser
+    // does (the preset's name and metadata, an undo step).
+    out << " ;\n\tstate:state [\n\t\t<" << factoryPresetProperty << "> " << quoted (label) << "\n\t] .\n";
     return out;
 }
 
