@@ -15,7 +15,8 @@
 # installs them into a fresh HOME, then starts Xvfb, openbox and a JACK server on the dummy driver of its own,
 # all stopped again at exit. Screenshots and host logs go to OUTDIR (default build/hosts-<time>). A failed check
 # is reported in the table, not by the exit status, which is non-zero only when the run itself could not happen.
-# HOSTS_DISPLAY (an X display number) and HOSTS_JACK_SERVER (a JACK server name) choose what the run uses.
+# HOSTS_DISPLAY (an X display number) and HOSTS_JACK_SERVER (a JACK server name) choose what the run uses;
+# HOSTS_ONLY (some of: jalv.gtk3 jalv.qt5 ardour audacity) runs only those hosts.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build=1
@@ -23,7 +24,7 @@ out_dir=""
 for argument in "$@"; do
     case "$argument" in
         --no-build) build=0 ;;
-        -h|--help) sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "error: unknown option $argument (see --help)" >&2; exit 2 ;;
         *) out_dir="$argument" ;;
     esac
@@ -133,15 +134,24 @@ export DISPLAY=":$display"
 start openbox openbox
 
 export JACK_DEFAULT_SERVER="${HOSTS_JACK_SERVER:-brixolan-hosts-$$}"
-start jackd jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024
-jack_pid=$last_pid
-sleep 2
-if ! kill -0 "$jack_pid" 2>/dev/null; then
-    cat "$out_dir/jackd.log" >&2
+jack_pid=""
+jack_log=""
+
+# Each host gets a JACK server of its own: a host stopped by force leaves a server with stale clients.
+start_jack() {
+    [ -n "$jack_pid" ] && stop "$jack_pid"
+    jack_log="$out_dir/jackd-$1.log"
+    start "jackd-$1" jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024
+    jack_pid=$last_pid
+    sleep 2
+    kill -0 "$jack_pid" 2>/dev/null
+}
+
+if ! start_jack first; then
+    cat "$jack_log" >&2
     echo "error: the JACK server did not start" >&2
     exit 1
 fi
-jack_log="$out_dir/jackd.log"
 
 # From here on a step that goes wrong is a failed check, not the end of the run.
 set +e
@@ -311,9 +321,12 @@ state_kept() {
 run_jalv() {
     local program="$1" row="$1|LV2" name="$1-lv2" window pid state_dir="$run_home/$1-state"
 
+    start_jack "$name"
     start "$name" "$program" "$plugin_uri"
     pid=$last_pid
     window="$(find_window pid "$pid" 30)"
+    # At the top-left corner, so that the browser below the skin stays on the screen.
+    [ -n "$window" ] && xdotool windowmove "$window" 0 0
     sleep 3
     if [ -z "$window" ] || ! locate_editor "$window"; then
         shot "$name-no-editor"
@@ -346,6 +359,7 @@ run_jalv() {
     xdotool key Return
     sleep 2
     xdotool type --delay 30 "$state_dir"
+    shot "$name-save-dialog"
     xdotool key Return
     sleep 2
     stop "$pid"
@@ -422,8 +436,10 @@ tracks:front():add_processor_by_index(processor, 0, nil, true)
 session:save_state("", false, false, false, false, false)
 close_session()
 LUA
+    # The tool may crash as it quits, after saving.
     HOME="$run_home/home" timeout 120 ardour7-lua "$run_home/session.lua" "$dir" "$(basename "$dir")" \
         "$plugin" "$format" >"$out_dir/ardour-$format-session.log" 2>&1
+    grep -q "$plugin" "$dir/$(basename "$dir").ardour" 2>/dev/null
 }
 
 # Opens the session; sets ardour_pid and ardour_window (the main window, at the top-left, 1600 x 1000).
@@ -451,6 +467,7 @@ run_ardour() {
     local format="$1" plugin="$2" row="Ardour|$1" name="ardour-${1,,}" dir="$run_home/ardour-${1,,}"
     local window jack_lines
 
+    start_jack "$name"
     if ! ardour_session "$dir" "$plugin" "$format"; then
         set_result "$row" editor fail
         return
@@ -468,6 +485,7 @@ run_ardour() {
     xdotool mousemove 383 235
     xdotool click --repeat 2 --delay 80 1
     window="$(find_window name "Brixolan \\(by" 30)"
+    [ -n "$window" ] && xdotool windowmove "$window" 0 0
     sleep 3
     if [ -z "$window" ] || ! locate_editor "$window"; then
         shot "$name-no-editor"
@@ -555,6 +573,7 @@ for command in sys.argv[1:]:
     to.flush()
     while True:
         line = back.readline()
+        sys.stdout.write(line)
         if line == "" or line.startswith("BatchCommand finished"):
             break
     back.readline()
@@ -584,10 +603,21 @@ mod-script-pipe=/usr/lib/audacity/modules/mod-script-pipe.so
 [ModuleDateTime]
 mod-script-pipe=$(date -r /usr/lib/audacity/modules/mod-script-pipe.so +%Y-%m-%dT%H:%M:%S)
 CFG
-    start "$name" audacity "$tone"
+    start_jack "$name"
+    # The first start checks every plug-in in a separate process and does not answer scripts yet: it is left
+    # once its window shows, and its unsaved project forgotten.
+    start "$name-first" audacity
     local pid=$last_pid
-    # The first start checks every plug-in in a separate process first.
-    window="$(find_window name "^tone$" 120)"
+    window="$(find_window name "Audacity" 120)"
+    sleep 10
+    stop "$pid"
+    rm -rf "$run_home/audacity-temp"/*
+    sed -i '/^\[ActiveProjects\]/,/^\[/{/^\[ActiveProjects\]/d;/^[^[]/d}' "$config/audacity.cfg"
+
+    start "$name" audacity "$tone"
+    pid=$last_pid
+    window="$(find_window name "^tone$" 60)"
+    sleep 5
     if [ -z "$window" ]; then
         shot "$name-no-window"
         set_result "$row" editor fail
@@ -599,7 +629,7 @@ CFG
     grep -A8 "^Path=$plugin_uri" "$config/pluginregistry.cfg" >"$out_dir/audacity-registry.txt" 2>/dev/null || true
 
     if audacity_script "SelectAll:" "Export2: Filename=$out_dir/audacity-before.wav NumChannels=2" "Brixolan:" \
-        "SelectAll:" "Export2: Filename=$out_dir/audacity-after.wav NumChannels=2" \
+        "SelectAll:" "Export2: Filename=$out_dir/audacity-after.wav NumChannels=2" >"$out_dir/audacity-script.log" 2>&1 \
         && [ -f "$out_dir/audacity-after.wav" ]; then
         before="$(tail_level "$out_dir/audacity-before.wav")"
         after="$(tail_level "$out_dir/audacity-after.wav")"
@@ -633,12 +663,16 @@ CFG
 
 #==============================================================================
 
-run_jalv jalv.gtk3
-run_jalv jalv.qt5
-ardour_config
-run_ardour LV2 "$plugin_uri"
-run_ardour VST3 Brixolan
-run_audacity
+wanted() { [[ " ${HOSTS_ONLY:-jalv.gtk3 jalv.qt5 ardour audacity} " == *" $1 "* ]]; }
+
+if wanted jalv.gtk3; then run_jalv jalv.gtk3; fi
+if wanted jalv.qt5; then run_jalv jalv.qt5; fi
+if wanted ardour; then
+    ardour_config
+    run_ardour LV2 "$plugin_uri"
+    run_ardour VST3 Brixolan
+fi
+if wanted audacity; then run_audacity; fi
 
 print_table | tee "$out_dir/results.txt"
 echo "Screenshots and logs: $out_dir ($(($(date +%s) - started)) s)"
