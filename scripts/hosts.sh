@@ -4,7 +4,7 @@
 # Audacity (LV2). Checks:
 #   editor   the skinned editor shows in the host's window
 #   typing   clicking the browser's "Find preset..." field and typing "dub" filters the preset list
-#   shrink   the host window shrinks back to the editor when the browser closes
+#   shrink   the host window grows for the browser and shrinks back to the editor when it closes
 #   preset   choosing a preset in the host's own preset menu changes the plug-in's values
 #   state    a changed parameter survives saving and reopening (jalv's state folder, Ardour's session)
 #   process  (Audacity) applying the effect to a selection changes the audio
@@ -256,7 +256,7 @@ filter_region=(208 26 396 470)    # the master filter's mode buttons
 # The checks every editor goes through, in a host window WINDOW whose editor is located: the browser grows the
 # window and shrinks it back; typing in its search filters the list.
 check_browser() {
-    local row="$1" name="$2" window="$3" top_before editor_before
+    local row="$1" name="$2" window="$3" top_before top_open editor_before
     top_before="$(window_height "$window")"
     editor_before=$editor_h
 
@@ -264,6 +264,7 @@ check_browser() {
     click
     sleep 2
     locate_editor "$window" || true
+    top_open="$(window_height "$window")"
     shot "$name-browser"
     crop "$name-browser" "$name-rows-before" "${rows_region[@]}"
 
@@ -286,7 +287,9 @@ check_browser() {
     sleep 2
     shot "$name-browser-closed"
     locate_editor "$window" || true
-    if [ "$editor_h" -eq "$editor_before" ] && [ "$(window_height "$window")" -le $((top_before + 2)) ]; then
+    # The window has to have grown for the browser first: one that never grows hides it.
+    if [ "$top_open" -gt $((top_before + 100)) ] && [ "$editor_h" -eq "$editor_before" ] \
+        && [ "$(window_height "$window")" -le $((top_before + 2)) ]; then
         set_result "$row" shrink pass
     else
         set_result "$row" shrink fail
@@ -316,7 +319,15 @@ state_kept() {
 }
 
 #==============================================================================
-# jalv (LV2): its "Presets" menu and its state folder (File, Save; reopened with --load).
+# jalv (LV2): its "Presets" menu and its state folder (File, Save; reopened with --load). jalv.qt5's "File"
+# menu only quits: it has no state to check. Its menus are opened with the mouse: keys go to the editor.
+
+# Clicks an entry of jalv's menu bar, just above the editor, X pixels from the left.
+jalv_menu() {
+    xdotool mousemove $((editor_x + $1)) $((editor_y - 12))
+    click
+    sleep 1
+}
 
 run_jalv() {
     local program="$1" row="$1|LV2" name="$1-lv2" window pid state_dir="$run_home/$1-state"
@@ -339,24 +350,26 @@ run_jalv() {
 
     check_browser "$row" "$name" "$window"
 
-    # "Presets" of the menu bar: the entries to save and delete come first, then the presets.
+    # "Presets" of the menu bar: the fourth entry is a preset (jalv.gtk3 lists its entries to save and delete
+    # first).
     taps_before "$name"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key alt+p
-    sleep 1
-    xdotool key Down Down Down
+    jalv_menu 68
+    xdotool key Down Down Down Down
     sleep 0.5
     shot "$name-preset-menu"
     xdotool key Return
     sleep 2
     if preset_changed "$name"; then set_result "$row" preset pass; else set_result "$row" preset fail; fi
 
+    if [ "$program" = jalv.qt5 ]; then
+        stop "$pid"
+        return
+    fi
+
     # File, Save: the dialog takes a folder name, typed as a whole path.
     change_parameter "$name"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key alt+f
-    sleep 1
-    xdotool key Return
+    jalv_menu 20
+    xdotool key Down Return
     sleep 2
     xdotool type --delay 30 "$state_dir"
     shot "$name-save-dialog"
@@ -371,6 +384,7 @@ run_jalv() {
     start "$name-reopened" "$program" --load "$state_dir"
     pid=$last_pid
     window="$(find_window pid "$pid" 30)"
+    [ -n "$window" ] && xdotool windowmove "$window" 0 0
     sleep 3
     if [ -n "$window" ] && locate_editor "$window" && state_kept "$name"; then
         set_result "$row" state pass
@@ -608,7 +622,7 @@ CFG
     # once its window shows, and its unsaved project forgotten.
     start "$name-first" audacity
     local pid=$last_pid
-    window="$(find_window name "Audacity" 120)"
+    window="$(find_window name "^Audacity$" 120)"
     sleep 10
     stop "$pid"
     rm -rf "$run_home/audacity-temp"/*
