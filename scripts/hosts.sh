@@ -24,7 +24,7 @@ out_dir=""
 for argument in "$@"; do
     case "$argument" in
         --no-build) build=0 ;;
-        -h|--help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "error: unknown option $argument (see --help)" >&2; exit 2 ;;
         *) out_dir="$argument" ;;
     esac
