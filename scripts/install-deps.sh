@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the tools need. Only missing packages are
 # installed, so running it again is quick. Works as root or through sudo.
+#   scripts/install-deps.sh [PACKAGE...]    (the packages given instead of the build's own list)
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,10 @@ packages=(
     openssl
     xvfb xauth imagemagick xdotool bc
 )
+
+if [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
