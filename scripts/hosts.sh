@@ -36,7 +36,7 @@ out_dir="$(cd "$out_dir" && pwd)"
 started=$(date +%s)
 
 bash "$ROOT_DIR/scripts/install-deps.sh" ardour jalv audacity xvfb xauth openbox xdotool x11-utils jackd2 \
-    imagemagick bc python3
+    imagemagick bc python3 libqt5x11extras5
 
 plugin_uri="http://q7rgroup.com/plugins/brixolan"
 # The skin's reference size at GUI scale 1: the editor is found in a host's window by its width.
