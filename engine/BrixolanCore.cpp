@@ -112,6 +112,8 @@ void BrixolanCore::sizeWorkBuffers (int blockSize)
     mixRight.assign ((size_t)length, 0.0f);
     finiteLeft.assign ((size_t)length, 0.0f);
     finiteRight.assign ((size_t)length, 0.0f);
+    feedbackGlideLanes.prepare (length);
+    positionGlideLanes.prepare (length);
 
     for (auto& line : positionLines)
         line->prepareForBlocks (length);
@@ -355,6 +357,36 @@ void BrixolanCore::finishGroupedTaps (int count) noexcept
         positionLines[(size_t)groupedTaps[(size_t)i]]->finishBlock();
 }
 
+void BrixolanCore::workOutGlides (int count, float inputPeakLeft, float inputPeakRight) noexcept
+{
+    feedbackGlideLanes.clear();
+    positionGlideLanes.clear();
+    std::array<int, numTaps> feedbackLanes, positionLanes;
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        feedbackLanes[(size_t)tap] =
+            feedbackLines[(size_t)tap]->addGlide (feedbackGlideLanes, inputPeakLeft, inputPeakRight)
+                ? feedbackGlideLanes.getSize() - 2
+                : -1;
+        positionLanes[(size_t)tap] =
+            positionLines[(size_t)tap]->addGlide (positionGlideLanes) ? positionGlideLanes.getSize() - 2 : -1;
+    }
+
+    feedbackGlideLanes.run (count);
+    positionGlideLanes.run (count);
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        const int feedbackLane = feedbackLanes[(size_t)tap];
+        const int positionLane = positionLanes[(size_t)tap];
+        feedbackGlides[(size_t)tap] =
+            feedbackLane < 0 ? DelayGlide{} : feedbackGlideLanes.getGlide (feedbackLane, feedbackLane + 1, count);
+        positionGlides[(size_t)tap] =
+            positionLane < 0 ? DelayGlide{} : positionGlideLanes.getGlide (positionLane, positionLane + 1, count);
+    }
+}
+
 void BrixolanCore::processChunk (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
 {
@@ -395,10 +427,23 @@ void BrixolanCore::processChunk (
         inputPeakRight = findPeak (inRight, count);
     }
 
+    // The delays of every line that glides through the block are worked out first, all lines side by side.
+    if (!bypassed && count > 0)
+    {
+        workOutGlides (count, inputPeakLeft, inputPeakRight);
+    }
+    else
+    {
+        feedbackGlides.fill ({});
+        positionGlides.fill ({});
+    }
+
     for (int tap = 0; tap < numTaps; ++tap)
     {
         auto& feedbackLine = *feedbackLines[(size_t)tap];
         auto& positionLine = *positionLines[(size_t)tap];
+        const auto& feedbackGlide = feedbackGlides[(size_t)tap];
+        const auto& positionGlide = positionGlides[(size_t)tap];
         float* workLeft = tapBufferLeft[(size_t)tap].data();
         float* workRight = tapBufferRight[(size_t)tap].data();
         feedbackLine.process (inLeft,
@@ -409,7 +454,8 @@ void BrixolanCore::processChunk (
                               bypassed,
                               inputPeakLeft,
                               inputPeakRight,
-                              count <= zeroPrefix[(size_t)tap]);
+                              count <= zeroPrefix[(size_t)tap],
+                              feedbackGlide.count > 0 ? &feedbackGlide : nullptr);
 
         if (feedbackLine.isActive())
             positionLine.wake();
@@ -422,7 +468,8 @@ void BrixolanCore::processChunk (
                               bypassed,
                               feedbackLine.getOutputPeakLeft(),
                               feedbackLine.getOutputPeakRight(),
-                              &filterGroup);
+                              &filterGroup,
+                              positionGlide.count > 0 ? &positionGlide : nullptr);
 
         // Taps are independent of each other, so a tap may finish after later taps have started.
         if (positionLine.isAwaitingFilter())

@@ -2,6 +2,7 @@
 
 #include "engine/ActivityDetector.h"
 #include "engine/BrixolanDelayLine.h"
+#include "engine/DelayGlideLanes.h"
 #include "engine/TapFilter.h"
 #include "engine/TapFilterGroup.h"
 #include "engine/ValueSmoother.h"
@@ -92,7 +93,14 @@ public:
                   bool bypassed,
                   float inputPeakLeft,
                   float inputPeakRight,
-                  TapFilterGroup* group = nullptr);
+                  TapFilterGroup* group = nullptr,
+                  const DelayGlide* glide = nullptr);
+
+    /** When only the delay is likely to move in the next block (of any length), adds both channels' glides to
+        lanes (left, then right) and returns true. The glide that lanes then work out for count samples, passed to
+        process for a block of count samples, takes the place of the line's own ticks of its delay smoother.
+    */
+    bool addGlide (DelayGlideLanes& lanes) const;
 
     bool isAwaitingFilter() const noexcept { return awaitingFilter; }
 
@@ -124,6 +132,7 @@ private:
     static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
 
     bool isActiveStateSettled() const noexcept;
+    bool isDelaySettled() const noexcept;
 
     /** The longest distance behind the write position that a read of this block may reach. */
     int getReach() const noexcept;
@@ -134,7 +143,8 @@ private:
                             float* outLeft,
                             float* outRight,
                             int count,
-                            TapFilterGroup* group) noexcept;
+                            TapFilterGroup* group,
+                            const DelayGlide* glide) noexcept;
     bool canRunFilterGlide (int count) const noexcept;
     void processFilterGlide (const float* inLeft,
                              const float* inRight,
