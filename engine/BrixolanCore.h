@@ -133,8 +133,12 @@ private:
     TapFilterGroup filterGroup; // filters of settled taps, run side by side
     DelayGlideLanes feedbackGlideLanes{DelayGlideLanes::twoSmoothers}; // delay glides of the block, side by side
     DelayGlideLanes positionGlideLanes{DelayGlideLanes::oneSmoother};
-    std::array<DelayGlide, numTaps> feedbackGlides{};
+    std::array<DelayGlide, numTaps> feedbackGlides{}; // the glides worked out for this block
     std::array<DelayGlide, numTaps> positionGlides{};
+    std::array<const DelayGlide*, numTaps> feedbackGlideOf{}; // each line's glide in this block, or nullptr
+    std::array<const DelayGlide*, numTaps> positionGlideOf{};
+    // Some line glided through the last block, or a delay was set since: only then are the lines asked for glides.
+    bool glidesPossible = true;
     std::array<int, TapFilterGroup::maxFilters> groupedTaps{};
     juce::int64 samplesSinceReset = 0; // every line has processed these since the lines were last reset
     LineCommitter lineCommitter;

@@ -160,6 +160,7 @@ void BrixolanDelayCore::reset (bool sampleRateChanged)
     controls.reset (0.001f, context->rateFactorFloat);
     activity.reset();
     lastLeft = lastRight = 0.0f;
+    glidedInPieces = false;
 }
 
 void BrixolanDelayCore::jumpToDelay() noexcept
@@ -197,7 +198,7 @@ bool BrixolanDelayCore::isInputAbove (float inputPeakLeft, float inputPeakRight)
            || inputPeakRight * switchGain > ActivityDetector::threshold;
 }
 
-bool BrixolanDelayCore::addGlide (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const
+bool BrixolanDelayCore::addGlideLanes (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const
 {
     // As process decides (a line that may still fall silent, or whose controls settle at the start of the block,
     // only costs lanes that nothing reads).
@@ -247,6 +248,8 @@ void BrixolanDelayCore::process (const float* inLeft,
                                  bool outputHoldsZeros,
                                  const DelayGlide* glide)
 {
+    glidedInPieces = false;
+
     if (bypassed)
     {
         for (int i = 0; i < count; ++i)
@@ -346,6 +349,8 @@ void BrixolanDelayCore::processPath (const float* inLeft,
                                      bool gliding,
                                      const DelayGlide* glide)
 {
+    glidedInPieces = chunkLength > 0 && gliding;
+
     if (chunkLength > 0 && gliding)
         processInPieces<readQuality, withFeedback, true> (inLeft,
                                                           inRight,

@@ -103,7 +103,15 @@ public:
         then work out for count samples, passed to process for a block of count samples, takes the place of the
         line's own ticks of its smoothers.
     */
-    bool addGlide (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const;
+    /** True when the last block ran in passes while the delays glided. */
+    bool glidedThroughLastBlock() const noexcept { return glidedInPieces; }
+
+    bool addGlide (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const
+    {
+        // Only a line that glided through its last block is likely to glide through the next; the first block of
+        // a glide ticks the line's own smoothers, and settled or silent lines cost no more than this test.
+        return glidedInPieces && addGlideLanes (lanes, inputPeakLeft, inputPeakRight);
+    }
 
     /** Largest absolute output of the last processed block, per channel. */
     float getOutputPeakLeft() const noexcept { return outputPeakLeft; }
@@ -134,6 +142,8 @@ private:
                       int chunkLength,
                       bool gliding,
                       const DelayGlide* glide);
+
+    bool addGlideLanes (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const;
 
     /** Whether an input of these peaks reaches the ring, as far as the input switch may let it through. */
     bool isInputAbove (float inputPeakLeft, float inputPeakRight) const noexcept;
@@ -188,6 +198,7 @@ private:
     float outputPeakLeft = 0.0f;
     float outputPeakRight = 0.0f;
     bool silentPathEnabled = true;
+    bool glidedInPieces = false; // the last block ran in passes while the delays glided
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanDelayCore)
 };

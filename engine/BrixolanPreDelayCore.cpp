@@ -26,6 +26,7 @@ void BrixolanPreDelayCore::reset (bool sampleRateChanged)
     activity.reset();
     filter.reset();
     peakLeft = peakRight = 0.0f;
+    delayGlided = false;
     // Four filter ticks per sample, each decaying a response change's correction by 1 - 0.001 k.
     switchDecay = std::pow (1.0f - 0.001f * context->rateFactorFloat, 4.0f);
     forgetFilterSwitch (0.0f, 0.0f);
@@ -119,6 +120,7 @@ void BrixolanPreDelayCore::process (const float* inLeft,
     const float meterDecay = context->meterDecayFloat;
     followsSilence = silentBlock;
     silentBlock = false;
+    delayGlided = false;
 
     if (bypassed)
     {
@@ -354,7 +356,7 @@ void BrixolanPreDelayCore::jumpToDelay() noexcept
     delaySmoother.jumpToTargets();
 }
 
-bool BrixolanPreDelayCore::addGlide (DelayGlideLanes& lanes) const
+bool BrixolanPreDelayCore::addGlideLanes (DelayGlideLanes& lanes) const
 {
     // As process decides, but for silence, which only the block's input shows: a line that falls silent only
     // costs lanes that nothing reads.
@@ -378,6 +380,7 @@ void BrixolanPreDelayCore::processDelayGlide (const float* inLeft,
 {
     // Only the delay moves: each sample is written and read at its own delay, and the rest of the block runs
     // as when settled, the filter with the one set of coefficients the settled controls give.
+    delayGlided = true;
     int index = writeIndex;
     const int ringEnd = maxSamples;
     const float gain = controls.getCurrent (2) * controls.getCurrent (0);

@@ -100,7 +100,15 @@ public:
         lanes (left, then right) and returns true. The glide that lanes then work out for count samples, passed to
         process for a block of count samples, takes the place of the line's own ticks of its delay smoother.
     */
-    bool addGlide (DelayGlideLanes& lanes) const;
+    /** True when only the delay moved in the last block. */
+    bool glidedThroughLastBlock() const noexcept { return delayGlided; }
+
+    bool addGlide (DelayGlideLanes& lanes) const
+    {
+        // Only a line whose delay glided through its last block is likely to glide through the next; the first
+        // block of a glide ticks the line's own smoother, and other lines cost no more than this test.
+        return delayGlided && addGlideLanes (lanes);
+    }
 
     bool isAwaitingFilter() const noexcept { return awaitingFilter; }
 
@@ -131,6 +139,7 @@ private:
     /** Linear read delay samples before the write position (the sample just written for a delay of 0). */
     static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
 
+    bool addGlideLanes (DelayGlideLanes& lanes) const;
     bool isActiveStateSettled() const noexcept;
     bool isDelaySettled() const noexcept;
 
@@ -202,6 +211,7 @@ private:
     bool followsSilence = false; // the block before this one was silent
     bool awaitingFilter = false;
     bool silentPathEnabled = true;
+    bool delayGlided = false; // the last block was one in which only the delay glided
     int inputMarkLeft = -1; // last input samples of the block above the silence threshold, -1 for none
     int inputMarkRight = -1;
     std::vector<float> glideCoefficients; // g, k, a1, cutoff and resonance of each sample, one after the other
