@@ -100,20 +100,20 @@ struct LinearReads
             Int index = __builtin_convertvector(position, Int);
             const Float fraction = __builtin_convertvector(position - __builtin_convertvector(index, Double), Float);
 
-            // A read at the write position takes that sample alone, and the one after it may lie past the buffer.
+            // A read at the write position takes that sample alone: the pair before it is loaded, so that nothing
+            // past the buffer is, and its second sample is the one.
             using IntMask = decltype (Int{} < Int{});
             index = select (__builtin_convertvector(atWrite, IntMask), w - 1, index);
-            Float first, next, current;
+            Float first, next;
 
             for (int l = 0; l < n; ++l)
             {
                 first[l] = buffer[index[l]];
                 next[l] = buffer[index[l] + 1];
-                current[l] = buffer[w[l]];
             }
 
-            const FloatMask useCurrent = __builtin_convertvector(atWrite, FloatMask);
-            const Float value = select (useCurrent, current, first + (next - first) * fraction) * gain;
+            const FloatMask useNext = __builtin_convertvector(atWrite, FloatMask);
+            const Float value = select (useNext, next, first + (next - first) * fraction) * gain;
             std::memcpy (out + j, &value, sizeof (value));
         }
 

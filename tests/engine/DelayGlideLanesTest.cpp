@@ -77,7 +77,7 @@ struct Twins
                 positionLine.setPan (0.5f);
                 positionLine.setSpreadRange (0.01);
                 positionLine.setSpread (line == 1 ? 0.5 : 0.0); // one line's channels glide apart
-                positionLine.setDelayTime (delayOf (line, 0));
+                positionLine.setDelayTime (line == 0 ? 1.0e-9 / 48000.0 : delayOf (line, 0));
                 positionLine.jumpToDelay();
                 positionLine.jumpToControls();
             }
@@ -108,7 +108,10 @@ struct Twins
                     for (int line = 0; line < numLines; ++line)
                     {
                         feedbackLines[twin][(size_t)line]->setDelayTime (delayOf (line, block / 7));
-                        positionLines[twin][(size_t)line]->setDelayTime (delayOf (line, block / 7 + 2));
+                        // The first line glides toward 0, as a tap's does when its spread closes: after about
+                        // 35000 samples its reads are at the write position itself.
+                        positionLines[twin][(size_t)line]->setDelayTime (line == 0 ? 0.0
+                                                                                   : delayOf (line, block / 7 + 2));
                     }
 
             const float* inLeft = left.data() + start;
