@@ -1,11 +1,12 @@
 // A minimal LV2 host that times one plug-in on the engine benchmark's workload: 48 kHz, blocks of 512 samples,
-// stereo noise, after three seconds of warm-up. Used by compare-peer.sh to measure another delay plug-in the same
-// way brixolan_bench measures the engine.
+// stereo noise, in the steady state the plug-in reaches once it has played longer than its longest delay. Used by
+// compare-peer.sh to measure another delay plug-in the same way brixolan_bench measures the engine.
 //
 // Usage: brixolan_peer_host URI SECONDS [symbol=value ...]
 // Prints "xRealTime <factor>" (seconds of audio per second of processor time spent in the plug-in's run, counted as
 // Google Benchmark counts brixolan_bench's: the process's processor time, so that other programs on the machine
-// do not count) and, for the output control ports named with "?symbol", their values after the warm-up.
+// do not count), "pageFaults <count>" (page faults during the timed blocks; 0 in the steady state) and, for the
+// output control ports named with "?symbol", their values after the warm-up.
 
 #include <lilv/lilv.h>
 #include <lv2/buf-size/buf-size.h>
@@ -13,6 +14,8 @@
 #include <lv2/parameters/parameters.h>
 #include <lv2/urid/urid.h>
 #include <lv2/worker/worker.h>
+
+#include <sys/resource.h>
 
 #include <xmmintrin.h>
 
@@ -31,6 +34,13 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+
+// A delay plug-in writes its rings' memory for the first time while it plays, and every first touch of a page is a
+// page fault that costs far more than the samples around it (on a virtual machine, several times the processing
+// of a block). The engine benchmark commits its lines' memory before it times anything; the plug-in gets the same
+// by playing longer than its longest ring before the timed blocks. Ten seconds cover the peer's rings at its
+// default maximum delay (8 s).
+constexpr double warmUpSeconds = 10.0;
 
 std::map<std::string, LV2_URID>& uridTable()
 {
@@ -231,7 +241,7 @@ int main (int argc, char** argv)
         position = (position + blockSize) % length;
     };
 
-    for (int i = 0; i < (int)sampleRate * 3 / blockSize; ++i)
+    for (int i = 0; i < (int)(sampleRate * warmUpSeconds) / blockSize; ++i)
     {
         runBlock();
         worker.runPending();
@@ -247,6 +257,15 @@ int main (int argc, char** argv)
         return (double)now.tv_sec + 1.0e-9 * (double)now.tv_nsec;
     };
 
+    auto pageFaults = []
+    {
+        rusage usage{};
+        getrusage (RUSAGE_SELF, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    };
+
+    const long faultsBefore = pageFaults();
+
     for (int i = 0; i < blocks; ++i)
     {
         const double start = processorTime();
@@ -255,12 +274,14 @@ int main (int argc, char** argv)
         worker.runPending();
     }
 
+    const long faults = pageFaults() - faultsBefore;
+
     for (const auto& symbol : reports)
         if (const auto found = bySymbol.find (symbol); found != bySymbol.end())
             std::printf ("%s %g\n", symbol.c_str(), controls[found->second]);
 
     const double processed = (double)blocks * blockSize / sampleRate;
-    std::printf ("xRealTime %.2f\n", processed / busy);
+    std::printf ("xRealTime %.2f\npageFaults %ld\n", processed / busy, faults);
 
     lilv_instance_deactivate (instance);
     lilv_instance_free (instance);

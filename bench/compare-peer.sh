@@ -5,6 +5,20 @@
 # in brixolan_bench. The two alternate for several rounds; each round prints every side's real-time factor (seconds
 # of audio per second of processing) and the engine's ratio to the peer.
 #
+# The host is a plain one, set up as a digital audio workstation runs a plug-in and as brixolan_bench runs the
+# engine, so that neither side is timed in a state the other is spared:
+#   - 48 kHz, blocks of 512 (announced as the nominal, smallest and largest block), stereo noise in, the ports'
+#     defaults except the settings below, written once before the warm-up; the peer's UI ports left unconnected.
+#   - Denormals flushed (FTZ and DAZ), as on a workstation's audio thread and in brixolan_bench. Measured: the
+#     peer's figure is the same without them.
+#   - Ten seconds of warm-up, longer than the peer's rings (8 s at its default maximum delay). The peer touches its
+#     rings' memory for the first time as it writes, and those page faults are not part of its steady state (the
+#     engine commits its lines' memory before its timed blocks): after three seconds of warm-up the timed blocks
+#     took about 4500 page faults and ran at two thirds of the steady speed. The host prints the timed blocks'
+#     page faults; the rounds show them beside the peer's figure and they should be 0.
+#   - Only the plug-in's run is timed, as processor time of the process (Google Benchmark's measure); buffer
+#     alignment, the clock (process or thread) and the input (noise or sine) were tried and made no difference.
+#
 # Usage: bench/compare-peer.sh [--build DIR] [--rounds N] [--seconds S] [--old PATH]
 #   --build DIR   build folder holding (or to build) brixolan_bench and brixolan_peer_host (default: build)
 #   --rounds N    rounds (default 5)
@@ -72,8 +86,10 @@ run_engine() {
              }'
 }
 
+# Prints the peer's factor and the page faults of its timed blocks.
 run_peer() {
-    "$host" "$peer_uri" "$seconds" "${peer_settings[@]}" | awk '/^xRealTime/ { print $2 }'
+    "$host" "$peer_uri" "$seconds" "${peer_settings[@]}" |
+        awk '/^xRealTime/ { factor = $2 } /^pageFaults/ { faults = $2 } END { print factor, faults }'
 }
 
 for round in $(seq 1 "$rounds"); do
@@ -88,7 +104,8 @@ for round in $(seq 1 "$rounds"); do
         peer=$(run_peer)
     fi
 
-    echo "Round $round: peer ${peer}x real time"
+    read -r peer faults <<< "$peer"
+    echo "Round $round: peer ${peer}x real time ($faults page faults in its timed blocks)"
     while read -r name factor; do
         ratio=$(awk -v a="$factor" -v b="$peer" 'BEGIN { printf "%.2f", a / b }')
         line=$(printf "  %-30s %9.1fx  %6sx the peer" "$name" "$factor" "$ratio")

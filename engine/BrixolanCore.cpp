@@ -112,6 +112,8 @@ void BrixolanCore::sizeWorkBuffers (int blockSize)
     mixRight.assign ((size_t)length, 0.0f);
     finiteLeft.assign ((size_t)length, 0.0f);
     finiteRight.assign ((size_t)length, 0.0f);
+    feedbackGlideLanes.prepare (length);
+    positionGlideLanes.prepare (length);
 
     for (auto& line : positionLines)
         line->prepareForBlocks (length);
@@ -140,6 +142,7 @@ void BrixolanCore::reset (bool sampleRateChanged, bool blockSizeChanged)
 
     meterPeakLeft = meterPeakRight = 0.0f;
     samplesSinceReset = 0;
+    glidesPossible = true;
     resetOutputGlide();
 
     // The lines come from the system uncommitted, and the audio thread would otherwise fault in each page the
@@ -174,6 +177,7 @@ void BrixolanCore::parameterChanged (Parameter& parameter)
 
 void BrixolanCore::applyParameter (int index, float n, int i, bool b)
 {
+    glidesPossible = true; // a delay (or what decides whether a line glides) may change
     if (index >= ParameterIndex::tapInput && index < ParameterIndex::tapResonance + numTaps)
     {
         const int tap = index % numTaps;
@@ -286,6 +290,7 @@ void BrixolanCore::setGridTime (int synchronised, double seconds)
 
     const bool firstGrid = gridTime == 0.0;
     gridTime = seconds;
+    glidesPossible = true;
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
@@ -309,6 +314,8 @@ void BrixolanCore::setGridTime (int synchronised, double seconds)
 
 void BrixolanCore::setSilentPathEnabled (bool enabled) noexcept
 {
+    glidesPossible = true;
+
     for (int tap = 0; tap < numTaps; ++tap)
     {
         feedbackLines[(size_t)tap]->setSilentPathEnabled (enabled);
@@ -355,6 +362,43 @@ void BrixolanCore::finishGroupedTaps (int count) noexcept
         positionLines[(size_t)groupedTaps[(size_t)i]]->finishBlock();
 }
 
+void BrixolanCore::workOutGlides (int count, float inputPeakLeft, float inputPeakRight) noexcept
+{
+    feedbackGlideLanes.clear();
+    positionGlideLanes.clear();
+    std::array<int, numTaps> feedbackLane, positionLane; // each line's first lane, -1 for none
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        const auto t = (size_t)tap;
+        feedbackLane[t] = feedbackLines[t]->addGlide (feedbackGlideLanes, inputPeakLeft, inputPeakRight)
+                              ? feedbackGlideLanes.getSize() - 2
+                              : -1;
+        positionLane[t] = positionLines[t]->addGlide (positionGlideLanes) ? positionGlideLanes.getSize() - 2 : -1;
+    }
+
+    feedbackGlideLanes.run (count);
+    positionGlideLanes.run (count);
+
+    for (size_t t = 0; t < (size_t)numTaps; ++t)
+    {
+        feedbackGlideOf[t] = nullptr;
+        positionGlideOf[t] = nullptr;
+
+        if (feedbackLane[t] >= 0)
+        {
+            feedbackGlides[t] = feedbackGlideLanes.getGlide (feedbackLane[t], feedbackLane[t] + 1, count);
+            feedbackGlideOf[t] = &feedbackGlides[t];
+        }
+
+        if (positionLane[t] >= 0)
+        {
+            positionGlides[t] = positionGlideLanes.getGlide (positionLane[t], positionLane[t] + 1, count);
+            positionGlideOf[t] = &positionGlides[t];
+        }
+    }
+}
+
 void BrixolanCore::processChunk (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed)
 {
@@ -395,10 +439,22 @@ void BrixolanCore::processChunk (
         inputPeakRight = findPeak (inRight, count);
     }
 
+    // The delays of every line that glides through the block are worked out first, all lines side by side. Only
+    // lines that glided through the last block take part (see addGlide); once none does and no delay has been set
+    // since, none is asked.
+    const bool withGlides = glidesPossible && !bypassed && count > 0;
+
+    if (withGlides)
+    {
+        glidesPossible = false;
+        workOutGlides (count, inputPeakLeft, inputPeakRight);
+    }
+
     for (int tap = 0; tap < numTaps; ++tap)
     {
         auto& feedbackLine = *feedbackLines[(size_t)tap];
         auto& positionLine = *positionLines[(size_t)tap];
+
         float* workLeft = tapBufferLeft[(size_t)tap].data();
         float* workRight = tapBufferRight[(size_t)tap].data();
         feedbackLine.process (inLeft,
@@ -409,7 +465,8 @@ void BrixolanCore::processChunk (
                               bypassed,
                               inputPeakLeft,
                               inputPeakRight,
-                              count <= zeroPrefix[(size_t)tap]);
+                              count <= zeroPrefix[(size_t)tap],
+                              withGlides ? feedbackGlideOf[(size_t)tap] : nullptr);
 
         if (feedbackLine.isActive())
             positionLine.wake();
@@ -422,7 +479,12 @@ void BrixolanCore::processChunk (
                               bypassed,
                               feedbackLine.getOutputPeakLeft(),
                               feedbackLine.getOutputPeakRight(),
-                              &filterGroup);
+                              &filterGroup,
+                              withGlides ? positionGlideOf[(size_t)tap] : nullptr);
+
+        if (withGlides)
+            glidesPossible =
+                glidesPossible || feedbackLine.glidedThroughLastBlock() || positionLine.glidedThroughLastBlock();
 
         // Taps are independent of each other, so a tap may finish after later taps have started.
         if (positionLine.isAwaitingFilter())

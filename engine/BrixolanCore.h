@@ -83,6 +83,7 @@ private:
     void processChunk (
         const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, bool bypassed);
     void finishGroupedTaps (int count) noexcept;
+    void workOutGlides (int count, float inputPeakLeft, float inputPeakRight) noexcept;
     void mixOutput (const float* inLeft,
                     const float* inRight,
                     const float* sumLeft,
@@ -130,6 +131,14 @@ private:
     std::vector<float> finiteLeft; // the input with non-finite samples replaced by silence, when it has any
     std::vector<float> finiteRight;
     TapFilterGroup filterGroup; // filters of settled taps, run side by side
+    DelayGlideLanes feedbackGlideLanes{DelayGlideLanes::twoSmoothers}; // delay glides of the block, side by side
+    DelayGlideLanes positionGlideLanes{DelayGlideLanes::oneSmoother};
+    std::array<DelayGlide, numTaps> feedbackGlides{}; // the glides worked out for this block
+    std::array<DelayGlide, numTaps> positionGlides{};
+    std::array<const DelayGlide*, numTaps> feedbackGlideOf{}; // each line's glide in this block, or nullptr
+    std::array<const DelayGlide*, numTaps> positionGlideOf{};
+    // Some line glided through the last block, or a delay was set since: only then are the lines asked for glides.
+    bool glidesPossible = true;
     std::array<int, TapFilterGroup::maxFilters> groupedTaps{};
     juce::int64 samplesSinceReset = 0; // every line has processed these since the lines were last reset
     LineCommitter lineCommitter;

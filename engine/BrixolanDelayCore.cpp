@@ -160,6 +160,7 @@ void BrixolanDelayCore::reset (bool sampleRateChanged)
     controls.reset (0.001f, context->rateFactorFloat);
     activity.reset();
     lastLeft = lastRight = 0.0f;
+    glidedInPieces = false;
 }
 
 void BrixolanDelayCore::jumpToDelay() noexcept
@@ -187,6 +188,40 @@ void BrixolanDelayCore::process (
     process (inLeft, inRight, outLeft, outRight, count, bypassed, findPeak (inLeft, count), findPeak (inRight, count));
 }
 
+bool BrixolanDelayCore::isInputAbove (float inputPeakLeft, float inputPeakRight) const noexcept
+{
+    // |x * s| is |x| * |s| correctly rounded, and rounding keeps order, so the block's largest input decides
+    // whether any single sample times the switch exceeds the threshold. The smoothed switch moves from its
+    // current value toward its target, so the larger of the two bounds it for the whole block.
+    const float switchGain = std::max (std::abs (inputSwitch), std::abs (controls.getCurrent (0)));
+    return inputPeakLeft * switchGain > ActivityDetector::threshold
+           || inputPeakRight * switchGain > ActivityDetector::threshold;
+}
+
+bool BrixolanDelayCore::addGlideLanes (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const
+{
+    // As process decides (a line that may still fall silent, or whose controls settle at the start of the block,
+    // only costs lanes that nothing reads).
+    const bool silent = silentPathEnabled && !isInputAbove (inputPeakLeft, inputPeakRight) && !activity.isActive();
+
+    if (silent || areSmoothersSettled() || !controls.isSettled() || getGlidingChunkLength() == 0
+        || lanes.getSize() + 2 > DelayGlideLanes::maxLanes)
+        return false;
+
+    const double limit = (double)maxSamples;
+    const double targets[] = {delaySamplesLeft, delaySamplesRight};
+
+    for (int channel = 0; channel < 2; ++channel)
+        lanes.add (delaySmoother1.getCurrent (channel),
+                   delaySmoother2.getCurrent (channel),
+                   targets[channel],
+                   delaySmoother1.getCoefficient(),
+                   delaySmoother2.getCoefficient(),
+                   limit);
+
+    return true;
+}
+
 void BrixolanDelayCore::settleDirectGlide() noexcept
 {
     if (controls.getCurrent (directControl) != controls.getTarget (directControl)
@@ -210,8 +245,11 @@ void BrixolanDelayCore::process (const float* inLeft,
                                  bool bypassed,
                                  float inputPeakLeft,
                                  float inputPeakRight,
-                                 bool outputHoldsZeros)
+                                 bool outputHoldsZeros,
+                                 const DelayGlide* glide)
 {
+    glidedInPieces = false;
+
     if (bypassed)
     {
         for (int i = 0; i < count; ++i)
@@ -238,14 +276,7 @@ void BrixolanDelayCore::process (const float* inLeft,
     if (activity.canBeActive (maxSamples + guardSize))
         activity.setReach (getReach());
 
-    // |x * s| is |x| * |s| correctly rounded, and rounding keeps order, so the block's largest input decides
-    // whether any single sample times the switch exceeds the threshold. The smoothed switch moves from its
-    // current value toward its target, so the larger of the two bounds it for the whole block.
-    const float switchGain = std::max (std::abs (inputSwitch), std::abs (controls.getCurrent (0)));
-    const bool inputAbove = inputPeakLeft * switchGain > ActivityDetector::threshold
-                            || inputPeakRight * switchGain > ActivityDetector::threshold;
-
-    if (silentPathEnabled && !inputAbove && !activity.isActive())
+    if (silentPathEnabled && !isInputAbove (inputPeakLeft, inputPeakRight) && !activity.isActive())
     {
         // Everything the line can still read is below the threshold: it keeps time with a ring of zeros, and
         // its feedback source reads those zeros. The smoothers keep gliding; once a tick changes nothing, the
@@ -283,24 +314,28 @@ void BrixolanDelayCore::process (const float* inLeft,
     const bool gliding = !settled && controls.isSettled();
     const int chunkLength = settled ? getSettledChunkLength() : (gliding ? getGlidingChunkLength() : 0);
 
+    // A glide worked out for this block replaces the line's own ticks.
+    if (glide != nullptr && (glide->count != count || count == 0))
+        glide = nullptr;
+
     switch ((quality >= draft && quality <= ultra ? quality : draft) * 2 + (feedbackClosed ? 1 : 0))
     {
         case normal * 2:
-            return processPath<normal, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<normal, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
         case normal * 2 + 1:
-            return processPath<normal, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<normal, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
         case high * 2:
-            return processPath<high, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<high, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
         case high * 2 + 1:
-            return processPath<high, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<high, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
         case ultra * 2:
-            return processPath<ultra, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<ultra, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
         case ultra * 2 + 1:
-            return processPath<ultra, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<ultra, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
         case draft * 2 + 1:
-            return processPath<draft, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<draft, false> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
         default:
-            return processPath<draft, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding);
+            return processPath<draft, true> (inLeft, inRight, outLeft, outRight, count, chunkLength, gliding, glide);
     }
 }
 
@@ -311,12 +346,27 @@ void BrixolanDelayCore::processPath (const float* inLeft,
                                      float* outRight,
                                      int count,
                                      int chunkLength,
-                                     bool gliding)
+                                     bool gliding,
+                                     const DelayGlide* glide)
 {
+    glidedInPieces = chunkLength > 0 && gliding;
+
     if (chunkLength > 0 && gliding)
-        processInPieces<readQuality, withFeedback, true> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+        processInPieces<readQuality, withFeedback, true> (inLeft,
+                                                          inRight,
+                                                          outLeft,
+                                                          outRight,
+                                                          count,
+                                                          chunkLength,
+                                                          glide);
     else if (chunkLength > 0)
-        processInPieces<readQuality, withFeedback, false> (inLeft, inRight, outLeft, outRight, count, chunkLength);
+        processInPieces<readQuality, withFeedback, false> (inLeft,
+                                                           inRight,
+                                                           outLeft,
+                                                           outRight,
+                                                           count,
+                                                           chunkLength,
+                                                           nullptr);
     else
         processActive<readQuality, withFeedback> (inLeft, inRight, outLeft, outRight, count);
 }
@@ -413,8 +463,13 @@ int BrixolanDelayCore::getChunkLength (double shortestDelay, double longestDelay
 }
 
 template <int readQuality, bool withFeedback, bool gliding>
-void BrixolanDelayCore::processInPieces (
-    const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength)
+void BrixolanDelayCore::processInPieces (const float* inLeft,
+                                         const float* inRight,
+                                         float* outLeft,
+                                         float* outRight,
+                                         int count,
+                                         int chunkLength,
+                                         const DelayGlide* glide)
 {
     const int ringEnd = maxSamples;
     const double limit = (double)ringEnd;
@@ -471,31 +526,46 @@ void BrixolanDelayCore::processInPieces (
         [[maybe_unused]] const float* phases[2][gliding && sinc ? maxChunkLength : 1];
         [[maybe_unused]] const float* samples[2][gliding && sinc ? maxChunkLength : 1];
 
+        // The delay of each sample of a gliding piece, worked out beforehand or ticked here.
+        [[maybe_unused]] const double* pieceDelays[2] = {delaysLeft, delaysRight};
+        [[maybe_unused]] int delayStride = 1;
+
+        if constexpr (gliding)
+        {
+            if (glide != nullptr)
+            {
+                delayStride = glide->stride;
+                pieceDelays[0] = glide->delays[0] + (size_t)(start * delayStride);
+                pieceDelays[1] = glide->delays[1] + (size_t)(start * delayStride);
+            }
+            else
+            {
+                for (int j = 0; j < length; ++j)
+                    tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delaysLeft[j], delaysRight[j]);
+            }
+
+            delayLeft = pieceDelays[0][(size_t)((length - 1) * delayStride)];
+            delayRight = pieceDelays[1][(size_t)((length - 1) * delayStride)];
+        }
+
         if constexpr (gliding && sinc && withFeedback)
         {
-            // Each sample reads at its own position, found as the delays glide (the glide is a chain of
-            // dependent steps; finding the positions meanwhile costs next to nothing), then all reads together.
-            for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
-            {
-                tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delaysLeft[j], delaysRight[j]);
-                std::tie (phases[0][j], samples[0][j]) =
-                    locateSinc<taps> (leftBuffer, kernel, positionOf (at, delaysLeft[j]), ringEnd);
-                std::tie (phases[1][j], samples[1][j]) =
-                    locateSinc<taps> (rightBuffer, kernel, positionOf (at, delaysRight[j]), ringEnd);
-            }
-
-            delayLeft = delaysLeft[length - 1];
-            delayRight = delaysRight[length - 1];
-        }
-        else if constexpr (gliding)
-        {
-            for (int j = 0; j < length; ++j)
-            {
-                tickDelayGlide (delays1, delays2, targetLeft, targetRight, limit, delaysLeft[j], delaysRight[j]);
-            }
-
-            delayLeft = delaysLeft[length - 1];
-            delayRight = delaysRight[length - 1];
+            // Each sample reads at its own position (positionOf, locateSinc), found for many samples side by
+            // side, then all reads together.
+            for (int channel = 0; channel < 2; ++channel)
+                SincRuns::locateEach (taps,
+                                      InterpolationTable::phases,
+                                      channel == 0 ? leftBuffer : rightBuffer,
+                                      kernel,
+                                      pieceDelays[channel],
+                                      delayStride,
+                                      offset,
+                                      writeIndex,
+                                      guardSize,
+                                      ringEnd,
+                                      phases[channel],
+                                      samples[channel],
+                                      length);
         }
 
         if constexpr (withFeedback)
@@ -512,8 +582,8 @@ void BrixolanDelayCore::processInPieces (
             {
                 for (int j = 0, at = writeIndex; j < length; ++j, at = next (at))
                 {
-                    sourcesLeft[j + 1] = read (leftBuffer, at, delaysLeft[j]);
-                    sourcesRight[j + 1] = read (rightBuffer, at, delaysRight[j]);
+                    sourcesLeft[j + 1] = read (leftBuffer, at, pieceDelays[0][(size_t)(j * delayStride)]);
+                    sourcesRight[j + 1] = read (rightBuffer, at, pieceDelays[1][(size_t)(j * delayStride)]);
                 }
             }
             else if constexpr (sinc)
@@ -553,24 +623,8 @@ void BrixolanDelayCore::processInPieces (
 
             lastL = sourcesLeft[length];
             lastR = sourcesRight[length];
-            int j = 0;
-
-            for (; j + 4 <= length; j += 4)
-            {
-                FilterLanes::Float4 left, right;
-                std::memcpy (&left, sourcesLeft + j, sizeof (left));
-                std::memcpy (&right, sourcesRight + j, sizeof (right));
-                left = saturate (gain * left);
-                right = saturate (gain * right);
-                std::memcpy (feedbackLeft + j, &left, sizeof (left));
-                std::memcpy (feedbackRight + j, &right, sizeof (right));
-            }
-
-            for (; j < length; ++j)
-            {
-                feedbackLeft[j] = saturate (gain * sourcesLeft[j]);
-                feedbackRight[j] = saturate (gain * sourcesRight[j]);
-            }
+            Saturation::saturateEach (gain, sourcesLeft, feedbackLeft, length);
+            Saturation::saturateEach (gain, sourcesRight, feedbackRight, length);
         }
 
         // The line writes what it outputs when its direct output is on; otherwise the written samples go to
@@ -605,6 +659,18 @@ void BrixolanDelayCore::processInPieces (
             const int last = writeIndex == guardSize ? ringEnd + guardSize - 1 : writeIndex - 1;
             lastL = read (leftBuffer, last, delayLeft);
             lastR = read (rightBuffer, last, delayRight);
+        }
+    }
+
+    if (gliding && glide != nullptr)
+    {
+        // Where the ticks of the block would have taken the smoothers.
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            delays1.setTarget (channel, channel == 0 ? targetLeft : targetRight);
+            delays1.setCurrent (channel, glide->first[channel]);
+            delays2.setTarget (channel, glide->first[channel]);
+            delays2.setCurrent (channel, glide->second[channel]);
         }
     }
 

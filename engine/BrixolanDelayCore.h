@@ -2,6 +2,7 @@
 
 #include "engine/ActivityDetector.h"
 #include "engine/BrixolanDelayLine.h"
+#include "engine/DelayGlideLanes.h"
 #include "engine/InterpolationTable.h"
 #include "engine/ValueSmoother.h"
 
@@ -94,7 +95,23 @@ public:
                   bool bypassed,
                   float inputPeakLeft,
                   float inputPeakRight,
-                  bool outputHoldsZeros = false);
+                  bool outputHoldsZeros = false,
+                  const DelayGlide* glide = nullptr);
+
+    /** When the delays will glide through the next block (of any length) and the line will process it in
+        passes, adds both channels' glides to lanes (left, then right) and returns true. The glide that lanes
+        then work out for count samples, passed to process for a block of count samples, takes the place of the
+        line's own ticks of its smoothers.
+    */
+    /** True when the last block ran in passes while the delays glided. */
+    bool glidedThroughLastBlock() const noexcept { return glidedInPieces; }
+
+    bool addGlide (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const
+    {
+        // Only a line that glided through its last block is likely to glide through the next; the first block of
+        // a glide ticks the line's own smoothers, and settled or silent lines cost no more than this test.
+        return glidedInPieces && addGlideLanes (lanes, inputPeakLeft, inputPeakRight);
+    }
 
     /** Largest absolute output of the last processed block, per channel. */
     float getOutputPeakLeft() const noexcept { return outputPeakLeft; }
@@ -108,8 +125,13 @@ private:
         controls settled, and the delays either settled or (gliding) moving sample by sample.
     */
     template <int readQuality, bool withFeedback, bool gliding>
-    void processInPieces (
-        const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count, int chunkLength);
+    void processInPieces (const float* inLeft,
+                          const float* inRight,
+                          float* outLeft,
+                          float* outRight,
+                          int count,
+                          int chunkLength,
+                          const DelayGlide* glide);
 
     template <int readQuality, bool withFeedback>
     void processPath (const float* inLeft,
@@ -118,7 +140,13 @@ private:
                       float* outRight,
                       int count,
                       int chunkLength,
-                      bool gliding);
+                      bool gliding,
+                      const DelayGlide* glide);
+
+    bool addGlideLanes (DelayGlideLanes& lanes, float inputPeakLeft, float inputPeakRight) const;
+
+    /** Whether an input of these peaks reaches the ring, as far as the input switch may let it through. */
+    bool isInputAbove (float inputPeakLeft, float inputPeakRight) const noexcept;
 
     /** Ends the direct output's glide on its target once it is within a hair of it: the smoother may settle an
         ulp or so away, and the passes of a settled block use the switch itself.
@@ -170,6 +198,7 @@ private:
     float outputPeakLeft = 0.0f;
     float outputPeakRight = 0.0f;
     bool silentPathEnabled = true;
+    bool glidedInPieces = false; // the last block ran in passes while the delays glided
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrixolanDelayCore)
 };

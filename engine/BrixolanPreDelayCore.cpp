@@ -26,6 +26,7 @@ void BrixolanPreDelayCore::reset (bool sampleRateChanged)
     activity.reset();
     filter.reset();
     peakLeft = peakRight = 0.0f;
+    delayGlided = false;
     // Four filter ticks per sample, each decaying a response change's correction by 1 - 0.001 k.
     switchDecay = std::pow (1.0f - 0.001f * context->rateFactorFloat, 4.0f);
     forgetFilterSwitch (0.0f, 0.0f);
@@ -112,12 +113,14 @@ void BrixolanPreDelayCore::process (const float* inLeft,
                                     bool bypassed,
                                     float inputPeakLeft,
                                     float inputPeakRight,
-                                    TapFilterGroup* group)
+                                    TapFilterGroup* group,
+                                    const DelayGlide* glide)
 {
     jassert (!awaitingFilter);
     const float meterDecay = context->meterDecayFloat;
     followsSilence = silentBlock;
     silentBlock = false;
+    delayGlided = false;
 
     if (bypassed)
     {
@@ -201,7 +204,13 @@ void BrixolanPreDelayCore::process (const float* inLeft,
             return processFilterGlide (inLeft, inRight, outLeft, outRight, count, group);
 
         if (controls.isSettled())
-            return processDelayGlide (inLeft, inRight, outLeft, outRight, count, group);
+            return processDelayGlide (inLeft,
+                                      inRight,
+                                      outLeft,
+                                      outRight,
+                                      count,
+                                      group,
+                                      glide != nullptr && glide->count == count && count > 0 ? glide : nullptr);
 
         if (isFilterRunning())
             processActive<true> (inLeft, inRight, outLeft, outRight, count);
@@ -347,29 +356,39 @@ void BrixolanPreDelayCore::jumpToDelay() noexcept
     delaySmoother.jumpToTargets();
 }
 
+bool BrixolanPreDelayCore::addGlideLanes (DelayGlideLanes& lanes) const
+{
+    // As process decides, but for silence, which only the block's input shows: a line that falls silent only
+    // costs lanes that nothing reads.
+    if ((silentBlock && !activity.isActive()) || isDelaySettled() || !controls.isSettled()
+        || lanes.getSize() + 2 > DelayGlideLanes::maxLanes)
+        return false;
+
+    const double coefficient = delaySmoother.getCoefficient();
+    lanes.add (delaySmoother.getCurrent (0), 0.0, delaySamplesLeft, coefficient, 0.0, 0.0);
+    lanes.add (delaySmoother.getCurrent (1), 0.0, delaySamplesRight, coefficient, 0.0, 0.0);
+    return true;
+}
+
 void BrixolanPreDelayCore::processDelayGlide (const float* inLeft,
                                               const float* inRight,
                                               float* outLeft,
                                               float* outRight,
                                               int count,
-                                              TapFilterGroup* group) noexcept
+                                              TapFilterGroup* group,
+                                              const DelayGlide* glide) noexcept
 {
     // Only the delay moves: each sample is written and read at its own delay, and the rest of the block runs
     // as when settled, the filter with the one set of coefficients the settled controls give.
-    auto delays = delaySmoother;
+    delayGlided = true;
     int index = writeIndex;
     const int ringEnd = maxSamples;
-    const double targetLeft = delaySamplesLeft;
-    const double targetRight = delaySamplesRight;
     const float gain = controls.getCurrent (2) * controls.getCurrent (0);
     float* leftBuffer = bufferLeft.data();
     float* rightBuffer = bufferRight.data();
 
-    for (int i = 0; i < count; ++i)
+    auto writeAndRead = [&] (int i, double delayLeft, double delayRight)
     {
-        delays.setTarget (0, targetLeft);
-        delays.setTarget (1, targetRight);
-        delays.tick();
         leftBuffer[index] = inLeft[i];
         rightBuffer[index] = inRight[i];
 
@@ -379,12 +398,73 @@ void BrixolanPreDelayCore::processDelayGlide (const float* inLeft,
             rightBuffer[index - ringEnd] = inRight[i];
         }
 
-        outLeft[i] = readAt (leftBuffer, index, ringEnd, delays.getCurrent (0)) * gain;
-        outRight[i] = readAt (rightBuffer, index, ringEnd, delays.getCurrent (1)) * gain;
+        outLeft[i] = readAt (leftBuffer, index, ringEnd, delayLeft) * gain;
+        outRight[i] = readAt (rightBuffer, index, ringEnd, delayRight) * gain;
         index = index < ringEnd + guardSize - 1 ? index + 1 : guardSize;
+    };
+
+    if (glide != nullptr)
+    {
+        // The delays were worked out beforehand, as the ticks below give them. Short of a delay within a block
+        // of the line's whole length (see processSettledUpToFilter) the whole block is written first and the
+        // reads are done side by side.
+        const double* delaysLeft = glide->delays[0];
+        const double* delaysRight = glide->delays[1];
+        const int stride = glide->stride;
+        const double longest = std::max (
+            {delaySmoother.getCurrent (0), delaySmoother.getCurrent (1), delaySamplesLeft, delaySamplesRight});
+
+        if (longest < (double)(ringEnd - count - 2))
+        {
+            writeBlock (inLeft, inRight, count);
+            DelayGlideLanes::readLinear (leftBuffer,
+                                         delaysLeft,
+                                         stride,
+                                         index,
+                                         guardSize,
+                                         ringEnd,
+                                         gain,
+                                         outLeft,
+                                         count);
+            DelayGlideLanes::readLinear (rightBuffer,
+                                         delaysRight,
+                                         stride,
+                                         index,
+                                         guardSize,
+                                         ringEnd,
+                                         gain,
+                                         outRight,
+                                         count);
+            index = writeIndex;
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                writeAndRead (i, delaysLeft[(size_t)(i * stride)], delaysRight[(size_t)(i * stride)]);
+        }
+
+        delaySmoother.setTarget (0, delaySamplesLeft);
+        delaySmoother.setTarget (1, delaySamplesRight);
+        delaySmoother.setCurrent (0, glide->first[0]);
+        delaySmoother.setCurrent (1, glide->first[1]);
+    }
+    else
+    {
+        auto delays = delaySmoother;
+        const double targetLeft = delaySamplesLeft;
+        const double targetRight = delaySamplesRight;
+
+        for (int i = 0; i < count; ++i)
+        {
+            delays.setTarget (0, targetLeft);
+            delays.setTarget (1, targetRight);
+            delays.tick();
+            writeAndRead (i, delays.getCurrent (0), delays.getCurrent (1));
+        }
+
+        delaySmoother = delays;
     }
 
-    delaySmoother = delays;
     writeIndex = index;
 
     if (!isFilterRunning())
@@ -394,11 +474,13 @@ void BrixolanPreDelayCore::processDelayGlide (const float* inLeft,
     filterAndFinish (outLeft, outRight, count, group, nullptr, nullptr);
 }
 
-bool BrixolanPreDelayCore::isActiveStateSettled() const noexcept
+bool BrixolanPreDelayCore::isDelaySettled() const noexcept
 {
-    return controls.isSettled() && delaySmoother.getTarget (0) == delaySamplesLeft
-           && delaySmoother.getTarget (1) == delaySamplesRight && delaySmoother.isSettled();
+    return delaySmoother.getTarget (0) == delaySamplesLeft && delaySmoother.getTarget (1) == delaySamplesRight
+           && delaySmoother.isSettled();
 }
+
+bool BrixolanPreDelayCore::isActiveStateSettled() const noexcept { return controls.isSettled() && isDelaySettled(); }
 
 void BrixolanPreDelayCore::processSettledUpToFilter (
     const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count) noexcept

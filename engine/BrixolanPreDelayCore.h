@@ -2,6 +2,7 @@
 
 #include "engine/ActivityDetector.h"
 #include "engine/BrixolanDelayLine.h"
+#include "engine/DelayGlideLanes.h"
 #include "engine/TapFilter.h"
 #include "engine/TapFilterGroup.h"
 #include "engine/ValueSmoother.h"
@@ -92,7 +93,22 @@ public:
                   bool bypassed,
                   float inputPeakLeft,
                   float inputPeakRight,
-                  TapFilterGroup* group = nullptr);
+                  TapFilterGroup* group = nullptr,
+                  const DelayGlide* glide = nullptr);
+
+    /** When only the delay is likely to move in the next block (of any length), adds both channels' glides to
+        lanes (left, then right) and returns true. The glide that lanes then work out for count samples, passed to
+        process for a block of count samples, takes the place of the line's own ticks of its delay smoother.
+    */
+    /** True when only the delay moved in the last block. */
+    bool glidedThroughLastBlock() const noexcept { return delayGlided; }
+
+    bool addGlide (DelayGlideLanes& lanes) const
+    {
+        // Only a line whose delay glided through its last block is likely to glide through the next; the first
+        // block of a glide ticks the line's own smoother, and other lines cost no more than this test.
+        return delayGlided && addGlideLanes (lanes);
+    }
 
     bool isAwaitingFilter() const noexcept { return awaitingFilter; }
 
@@ -123,7 +139,9 @@ private:
     /** Linear read delay samples before the write position (the sample just written for a delay of 0). */
     static float readAt (const float* buffer, int index, int ringEnd, double delay) noexcept;
 
+    bool addGlideLanes (DelayGlideLanes& lanes) const;
     bool isActiveStateSettled() const noexcept;
+    bool isDelaySettled() const noexcept;
 
     /** The longest distance behind the write position that a read of this block may reach. */
     int getReach() const noexcept;
@@ -134,7 +152,8 @@ private:
                             float* outLeft,
                             float* outRight,
                             int count,
-                            TapFilterGroup* group) noexcept;
+                            TapFilterGroup* group,
+                            const DelayGlide* glide) noexcept;
     bool canRunFilterGlide (int count) const noexcept;
     void processFilterGlide (const float* inLeft,
                              const float* inRight,
@@ -192,6 +211,7 @@ private:
     bool followsSilence = false; // the block before this one was silent
     bool awaitingFilter = false;
     bool silentPathEnabled = true;
+    bool delayGlided = false; // the last block was one in which only the delay glided
     int inputMarkLeft = -1; // last input samples of the block above the silence threshold, -1 for none
     int inputMarkRight = -1;
     std::vector<float> glideCoefficients; // g, k, a1, cutoff and resonance of each sample, one after the other

@@ -12,35 +12,42 @@
 */
 namespace Saturation
 {
-inline FilterLanes::Float4 exponential (FilterLanes::Float4 y) noexcept
+/** e^y in every lane of a vector of floats (FilterLanes::Float4, or a wider one in code built for it). */
+template <typename Float>
+inline Float exponential (Float y) noexcept
 {
-    using FilterLanes::Float4;
-    using FilterLanes::Int4;
+    using Int = FilterLanes::MaskOf<Float>;
     using FilterLanes::select;
 
-    y = select (y < -87.0f, Float4{} - 87.0f, y);
-    y = select (y > 88.0f, Float4{} + 88.0f, y);
+    y = select (y < -87.0f, Float{} - 87.0f, y);
+    y = select (y > 88.0f, Float{} + 88.0f, y);
 
-    const Float4 scaled = y * 1.44269504088896341f;
-    const Int4 n = __builtin_convertvector(scaled + select (scaled < 0.0f, Float4{} - 0.5f, Float4{} + 0.5f), Int4);
-    const Float4 fn = __builtin_convertvector(n, Float4);
-    const Float4 r = (y - fn * 0.693359375f) + fn * 2.12194440e-4f;
+    const Float scaled = y * 1.44269504088896341f;
+    const Int n = __builtin_convertvector(scaled + select (scaled < 0.0f, Float{} - 0.5f, Float{} + 0.5f), Int);
+    const Float fn = __builtin_convertvector(n, Float);
+    const Float r = (y - fn * 0.693359375f) + fn * 2.12194440e-4f;
 
-    const Float4 p = ((((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r
-                        + 1.6666665459e-1f)
-                           * r
-                       + 5.0000001201e-1f)
-                          * (r * r)
-                      + r)
-                     + 1.0f;
+    const Float p = ((((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r
+                       + 1.6666665459e-1f)
+                          * r
+                      + 5.0000001201e-1f)
+                         * (r * r)
+                     + r)
+                    + 1.0f;
 
-    return p * (Float4)((n + 127) << 23);
+    return p * (Float)((n + 127) << 23);
 }
 
-inline FilterLanes::Float4 saturate (FilterLanes::Float4 x) noexcept
+template <typename Float>
+inline Float saturate (Float x) noexcept
 {
     return 1.0f - 2.0f / (exponential (2.0f * x) + 1.0f);
 }
 
 inline float saturate (float x) noexcept { return saturate (FilterLanes::Float4{x, x, x, x})[0]; }
+
+/** out[j] = saturate (gain * in[j]) for count values, as many side by side as the processor's vectors hold
+    (InstructionSet); every value is the same as saturating it alone.
+*/
+void saturateEach (float gain, const float* in, float* out, int count) noexcept;
 } // namespace Saturation

@@ -3,6 +3,7 @@
 #include "engine/FilterLanes.h"
 #include "engine/InstructionSet.h"
 
+#include <cstdint>
 #include <cstring>
 
 // Built without fused multiply-adds (see CMakeLists.txt), so that every instruction set rounds as the baseline.
@@ -101,8 +102,113 @@ void readEachAlone (const float* const* kernelPhases, const float* const* sample
         out[j] = dotProduct<taps> (kernelPhases[j], samples[j]);
 }
 
+/** Where to find count reads of a gliding delay (SincRuns::locateEach), as many side by side as Double has lanes;
+    Int and Pointer are the vectors of as many 32-bit and 64-bit integers.
+*/
+struct Glide
+{
+    int taps, phases;
+    const float* buffer;
+    const float* coefficients;
+    const double* delays;
+    int delayStride;
+    double offset;
+    int at, ringStart, ringLength;
+    const float** kernelPhases;
+    const float** samples;
+    int count;
+
+    /** Read j alone, as the feedback line finds a read. */
+    void locateOne (int j) const noexcept
+    {
+        const int w = at + j < ringStart + ringLength ? at + j : at + j - ringLength;
+        double position = (double)w - delays[(size_t)j * (size_t)delayStride] - offset;
+
+        if (position < 0.0)
+            position += (double)ringLength;
+
+        int index = (int)position;
+        const int phase = (int)((position - index) * phases);
+
+        if (index > ringLength + ringStart - taps)
+            index -= ringLength;
+
+        kernelPhases[j] = coefficients + phase * taps;
+        samples[j] = buffer + index;
+    }
+
+    template <typename Double, typename Int, typename Pointer>
+    void locate() const noexcept
+    {
+        constexpr int n = (int)(sizeof (Double) / sizeof (double));
+        using Mask = decltype (Double{} < Double{});
+        using IntMask = decltype (Int{} < Int{});
+        auto select = [] (auto mask, auto whenTrue, auto otherwise)
+        {
+            using Vector = decltype (whenTrue);
+            using Bits = decltype (mask);
+            return (Vector)((mask & (Bits)whenTrue) | (~mask & (Bits)otherwise));
+        };
+
+        Int steps{};
+
+        for (int l = 0; l < n; ++l)
+            steps[l] = l;
+
+        int j = 0;
+
+        for (; j + n <= count; j += n)
+        {
+            Int w = at + j + steps;
+            w = select ((IntMask)(w >= ringStart + ringLength), w - ringLength, w);
+            Double delay;
+
+            for (int l = 0; l < n; ++l)
+                delay[l] = delays[(size_t)(j + l) * (size_t)delayStride];
+
+            Double position = __builtin_convertvector(w, Double) - delay - offset;
+            position = select ((Mask)(position < 0.0), position + (double)ringLength, position);
+            Int index = __builtin_convertvector(position, Int);
+            const Int phase =
+                __builtin_convertvector((position - __builtin_convertvector(index, Double)) * (double)phases, Int);
+            index = select ((IntMask)(index > ringLength + ringStart - taps), index - ringLength, index);
+
+            // Addresses as 64-bit integers: the phase's taps and the read's first sample.
+            const Pointer kernels = (std::intptr_t)coefficients
+                                    + __builtin_convertvector(phase * taps, Pointer) * (std::intptr_t)sizeof (float);
+            const Pointer firsts =
+                (std::intptr_t)buffer + __builtin_convertvector(index, Pointer) * (std::intptr_t)sizeof (float);
+            std::memcpy (kernelPhases + j, &kernels, sizeof (kernels));
+            std::memcpy (samples + j, &firsts, sizeof (firsts));
+        }
+
+        for (; j < count; ++j)
+            locateOne (j);
+    }
+};
+
+using Double2 = double __attribute__ ((vector_size (16)));
+using Int2 = int __attribute__ ((vector_size (8)));
+using Pointer2 = std::intptr_t __attribute__ ((vector_size (16)));
+
 #if BRIXOLAN_WIDE_LANES
 using FilterLanes::Float16;
+
+BRIXOLAN_TARGET ("avx2")
+void locateAvx2 (const Glide& glide) noexcept
+{
+    glide.locate<double __attribute__ ((vector_size (32))),
+                 int __attribute__ ((vector_size (16))),
+                 std::intptr_t __attribute__ ((vector_size (32)))>();
+}
+
+BRIXOLAN_TARGET ("avx512f")
+void locateAvx512 (const Glide& glide) noexcept
+{
+    glide.locate<double __attribute__ ((vector_size (64))),
+                 int __attribute__ ((vector_size (32))),
+                 std::intptr_t __attribute__ ((vector_size (64)))>();
+}
 
 /** Four vectors of four 4-tap pieces each (p[r] holding pieces 0 ... 3 of read r) become four vectors of one piece
     of every read (t[m] holding piece m of reads 0 ... 3).
@@ -226,5 +332,49 @@ void readEach (int taps, const float* const* kernelPhases, const float* const* s
         default:
             return readEachAlone<32> (kernelPhases, samples, out, count);
     }
+}
+
+void locateEach (int taps,
+                 int phases,
+                 const float* buffer,
+                 const float* coefficients,
+                 const double* delays,
+                 int delayStride,
+                 double offset,
+                 int at,
+                 int ringStart,
+                 int ringLength,
+                 const float** kernelPhases,
+                 const float** samples,
+                 int count) noexcept
+{
+    const Glide glide{taps,
+                      phases,
+                      buffer,
+                      coefficients,
+                      delays,
+                      delayStride,
+                      offset,
+                      at,
+                      ringStart,
+                      ringLength,
+                      kernelPhases,
+                      samples,
+                      count};
+
+#if BRIXOLAN_WIDE_LANES
+    switch (InstructionSet::getActive())
+    {
+        case InstructionSet::avx512:
+            return locateAvx512 (glide);
+        case InstructionSet::avx2:
+            return locateAvx2 (glide);
+        case InstructionSet::baseline:
+        default:
+            break;
+    }
+#endif
+
+    glide.locate<Double2, Int2, Pointer2>();
 }
 } // namespace SincRuns

@@ -16,4 +16,26 @@ void read (int taps, const float* kernelPhase, const float* samples, float* out,
     are computed side by side, one in each quarter of a vector.
 */
 void readEach (int taps, const float* const* kernelPhases, const float* const* samples, float* out, int count) noexcept;
+
+/** The kernel phases and first samples of count reads of a ring whose delay glides, as readEach takes them. Read j
+    is at (double) w - delays[j * delayStride] - offset, plus ringLength when that is negative, where w is the
+    write position: at for the first read, one more for each next one, going on at ringStart after the ring's
+    last position (ringStart + ringLength - 1). Its phase is the fraction's first phases-th, and a read whose taps
+    would run past the ring's last position starts ringLength earlier, in the copy before ringStart. Each is
+    found with the double-precision operations of finding it alone; where the processor has wider vectors (and
+    in the baseline, two at a time) several are found side by side. count may not exceed ringLength.
+*/
+void locateEach (int taps,
+                 int phases,
+                 const float* buffer,
+                 const float* coefficients,
+                 const double* delays,
+                 int delayStride,
+                 double offset,
+                 int at,
+                 int ringStart,
+                 int ringLength,
+                 const float** kernelPhases,
+                 const float** samples,
+                 int count) noexcept;
 } // namespace SincRuns

@@ -99,6 +99,9 @@ public:
     }
 
     void setTarget (int index, Value value) noexcept { target[(size_t)index] = value; }
+
+    /** Sets one value where a glide worked out elsewhere (as tick would) has taken it. */
+    void setCurrent (int index, Value value) noexcept { current[(size_t)index] = value; }
     Value getTarget (int index) const noexcept { return target[(size_t)index]; }
     Value getCurrent (int index) const noexcept { return current[(size_t)index]; }
     Value getCoefficient() const noexcept { return coefficient; }
