@@ -1,7 +1,7 @@
 // What the editor's meters cost the audio thread: a real-time audio thread plays noise through the plug-in in
 // blocks of 128 samples at 48 kHz, paced as a sound card would, while the message thread runs as a host's does,
 // once with the editor's window open (its meters follow every tap 40 times a second) and once with it closed.
-// The phases alternate, five seconds at a time, for twenty seconds each; what counts is the worst block time,
+// The phases alternate, one second at a time, for twenty seconds each; what counts is the worst block time,
 // so the 99.9th percentile and the maximum of each are printed with their ratios (open / closed).
 //
 //   brixolan_meter_bench [seconds per state, default 20]
@@ -28,7 +28,8 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 128;
-constexpr int phaseSeconds = 5;
+// Short phases spread the machine's own stalls evenly over both states.
+constexpr int phaseSeconds = 1;
 
 /** Plays blocks at the pace of a sound card and records how long each one took, in microseconds. */
 class AudioThread : public juce::Thread
