@@ -36,6 +36,10 @@ public:
     /** Loads a choice made on another thread now (the message thread's regular look). */
     void loadPendingChoice();
 
+    /** Drops a choice still waiting: a state restored after it was made wins. A host that sets its program
+        parameter before restoring a session's state would otherwise have the program load over that state. */
+    void forgetPendingChoice() noexcept { pending.store (-1); }
+
 private:
     void timerCallback() override { loadPendingChoice(); }
     void load (int index);

@@ -292,6 +292,7 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    programs->forgetPendingChoice();
     plugin->setStateInformation (data, sizeInBytes);
 }
 

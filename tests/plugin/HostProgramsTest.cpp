@@ -176,6 +176,17 @@ TEST (HostPrograms, AChoiceOffTheMessageThreadLoadsOnTheMessageThread)
     pumpMessages (200);
     EXPECT_EQ (manager.getText (shuffle), defaultShuffle);
 
+    // A state restored after a choice from another thread wins over it (a host setting its program parameter
+    // before it restores a session's state).
+    manager.setText (shuffle, "55");
+    juce::MemoryBlock edited;
+    processor.getStateInformation (edited);
+    std::thread host ([&processor] { processor.setCurrentProgram (0); });
+    host.join();
+    processor.setStateInformation (edited.getData(), (int)edited.getSize());
+    pumpMessages (200);
+    EXPECT_EQ (manager.getText (shuffle), "55");
+
     // Out of range: nothing happens.
     manager.setText (shuffle, "55");
     processor.setCurrentProgram (processor.getNumPrograms());
