@@ -196,10 +196,11 @@ find_window() {
 # The editor inside a host window: the deepest window of the reference width in its tree. Sets editor_x,
 # editor_y (screen) and editor_h; false when there is none.
 editor_x=0 editor_y=0 editor_h=0
+# A host's menu bar or tool bar can be as wide as the editor: only windows at least 600 pixels tall count.
 locate_editor() {
     local line
     line="$(xwininfo -display "$DISPLAY" -tree -id "$1" 2>/dev/null \
-        | grep -E "^ +0x[0-9a-f]+ .* ${editor_width}x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+" | tail -1)"
+        | grep -E "^ +0x[0-9a-f]+ .* ${editor_width}x([6-9][0-9]{2}|[0-9]{4,})\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+" | tail -1)"
     [ -n "$line" ] || return 1
     read -r _ editor_h editor_x editor_y < <(echo "$line" \
         | sed -E 's/.* [0-9]+x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/x \1 \2 \3/')
